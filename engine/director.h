@@ -1,0 +1,88 @@
+#pragma once
+// The director runs the scene stack and the frame loop. A frame, in order:
+//   1. apply the pending scene change (replace, push, pop, end), 2. deliver queued input and run posted
+//   main-thread tasks, 3. step the actions, 4. fire the timers in registration order, 5. drain the
+//   autorelease pool. Rendering is the host's business (it asks for a frame when it needs one).
+// Scene changes asked for during a frame take effect at the start of the next one.
+#include "engine/math.h"
+#include "engine/ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Node;
+class Scene;
+class Scheduler;
+class View;
+
+class Director {
+public:
+    static Director& instance(); // one per process; reset() gives tests a fresh one
+    static void reset();
+    ~Director();
+
+    void setView(View* view);   // takes ownership
+    View* getView() const;
+    Size getWinSize() const;    // the design size once the design resolution is set
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool) {}
+
+    void runWithScene(Scene* s);
+    void replaceScene(Scene* s);
+    void pushScene(Scene* s);
+    void popScene();
+    void end();
+    Scene* getRunningScene() const;
+    size_t sceneDepth() const;
+    // The paused scenes under the running one, bottom first.
+    std::vector<Scene*> scenesBelow() const;
+    bool hasEnded() const { return ended_; }
+
+    // The animation loop (background stops it; the frames stop coming).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // Runs one frame of dt seconds (the host calls it at 60 Hz; headless on a virtual clock).
+    void mainLoop(double dt);
+    double gameTime() const { return gameTime_; } // seconds of frames run since the director began
+    uint64_t frameCount() const { return frames_; }
+
+    // Called after a scene change has taken effect: (op, scene) with op run/replace/push/pop/end.
+    using SceneObserver = std::function<void(const std::string& op, Scene* now, size_t depth)>;
+    void setSceneObserver(SceneObserver o) { sceneObserver_ = std::move(o); }
+
+    ActionManager& actionManager() const { return *actions_; }
+    Scheduler& scheduler() const { return *scheduler_; }
+    EventDispatcher& eventDispatcher() const { return *events_; }
+    void purgeCachedData(); // texture cache purge
+
+private:
+    Director();
+    void applyPendingChange();
+
+    std::unique_ptr<View> view_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<EventDispatcher> events_;
+    std::vector<RefPtr<Scene>> stack_;
+    struct Pending;
+    std::unique_ptr<Pending> pending_;
+    double interval_ = 1.0 / 60;
+    double gameTime_ = 0;
+    uint64_t frames_ = 0;
+    bool animating_ = true;
+    bool ended_ = false;
+    SceneObserver sceneObserver_;
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Images by file name. The cache holds one reference per file; sprites hold their own, so purging the
+// cache never pulls a texture from under a sprite that still shows it.
+#include "engine/ref.h"
+#include "engine/math.h"
+
+#include <map>
+#include <string>
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Premultiplied ARGB32 pixels; a missing or broken file gives a magenta/grey checker placeholder.
+    static Texture* createFromFile(const std::string& path, const std::string& name);
+    static Texture* createBlank(int width, int height, const std::string& name); // transparent
+    ~Texture() override;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {float(width_), float(height_)}; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+    pixman_image_t* image() const { return image_; }
+    uint32_t* pixels() const;
+    int stride() const; // bytes per row
+
+private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    bool placeholder_ = false;
+    pixman_image_t* image_ = nullptr;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Looks the file up in the asset folder; logs one line and returns a placeholder if it cannot load.
+    Texture* addImage(const std::string& file);
+    void removeAllTextures();       // drops the cache's references only
+    void removeUnusedTextures();    // drops textures nobody but the cache holds
+    void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
+    const std::string& assetDirectory() const { return assetDir_; }
+    std::string fullPath(const std::string& file) const;
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::string assetDir_ = "assets";
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+} // namespace engine
