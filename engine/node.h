@@ -23,10 +23,12 @@ class Action;
 class Renderer;
 
 // What a parent hands down to its children while drawing.
+struct ClipRegion;
 struct DrawState {
     Transform transform;      // node space -> design points (the frame)
     float opacity = 1.0f;     // 0..1, product of the cascading ancestors
     Color3B color;            // tint, product of the cascading ancestors
+    const ClipRegion* clip = nullptr; // set by clipping ancestors (scroll views, clipping nodes); owned by the renderer
 };
 
 // A game class reports its own name (the trace shows it). Put it in every game layer.
@@ -151,7 +153,8 @@ public:
     bool isScheduled(const std::string& key) const;
 
     // [SECTION] Drawing and the tree dump
-    // Draws this node and its children back to front (children with negative z before the node).
+    // Walks this node and its children back to front (children with negative z before the node),
+    // handing each visible node to r.submit(node, state); the renderer orders by global z and draws.
     virtual void visit(Renderer& r, const DrawState& parent);
     // Draws the node itself; the default draws nothing.
     virtual void draw(Renderer& r, const DrawState& state);

@@ -19,8 +19,10 @@ public:
     // rectangle (0,0,w,h) of node space under `state`: opacity, tint and blend applied.
     void drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
                      bool flipX = false, bool flipY = false);
-    // Renders a whole scene tree into the frame.
+    // Renders a whole scene tree into the frame: visit() submits nodes in tree order, then they are
+    // drawn stably sorted by global z.
     void renderScene(Node* scene);
+    void submit(Node* node, const DrawState& state);
     uint32_t* pixels() const; // premultiplied ARGB32, top row first
     int stride() const;
     bool writePng(const std::string& path) const;
