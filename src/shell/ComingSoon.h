@@ -1,0 +1,16 @@
+#pragma once
+// The stand-in for a level whose mini-game is not in the game yet: a friendly card; back returns to
+// the level select.
+#include "engine/scene.h"
+
+class ComingSoon : public engine::Layer {
+  public:
+    ENGINE_CLASS_NAME(ComingSoon)
+    static engine::Scene* createScene(int levelNo);
+    static ComingSoon* create(int levelNo) { return engine::createWith<ComingSoon>(levelNo); }
+    using engine::Layer::init;
+    bool init(int levelNo);
+
+  private:
+    int levelNo = 0;
+};

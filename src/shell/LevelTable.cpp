@@ -1,0 +1,35 @@
+#include "shell/LevelTable.h"
+
+#include "shell/ComingSoon.h"
+
+// One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
+engine::Scene* createLevelScene(int levelNo) {
+    switch (levelNo) {
+    case 1:
+        return ComingSoon::createScene(1); // Calling_view
+    case 2:
+        return ComingSoon::createScene(2); // ChattingView
+    case 3:
+        return ComingSoon::createScene(3); // HeartConnect
+    case 4:
+        return ComingSoon::createScene(4); // FlyingView
+    case 5:
+        return ComingSoon::createScene(5); // FirecrackersView
+    case 6:
+        return ComingSoon::createScene(6); // ColorPage
+    case 7:
+        return ComingSoon::createScene(7); // ToyCollect
+    case 8:
+        return ComingSoon::createScene(8); // PlayView
+    case 9:
+        return ComingSoon::createScene(9); // ColorPopItView
+    case 10:
+        return ComingSoon::createScene(10); // DressUpView
+    case 11:
+        return ComingSoon::createScene(11); // AnimalView
+    case 12:
+        return ComingSoon::createScene(12); // PopItView
+    default:
+        return nullptr;
+    }
+}
