@@ -1,35 +1,86 @@
 #pragma once
 // The compositor: one premultiplied ARGB32 frame of 768 x 1024 design pixels drawn back to front on
-// pixman. The window shows this frame stretched; screenshots write it as PNG.
+// pixman. The window shows this frame stretched; screenshots write it as PNG. A renderer can also draw
+// into a texture (render textures) or into a scratch image (stencils of clipping nodes).
 #include "engine/math.h"
+#include "engine/node.h"
 #include "engine/sprite.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+
+typedef struct _cairo cairo_t;
 
 namespace engine {
 
+// A binary mask in target pixels: 255 shows, 0 hides; everything outside its box hides.
+struct Stencil {
+    int x = 0, y = 0, width = 0, height = 0, stride = 0;
+    std::vector<uint8_t> data;
+    pixman_image_t* image = nullptr; // a8 view of `data`
+    Stencil(int x, int y, int w, int h);
+    ~Stencil();
+    Stencil(const Stencil&) = delete;
+    Stencil& operator=(const Stencil&) = delete;
+    uint8_t at(int px, int py) const {
+        if (px < x || py < y || px >= x + width || py >= y + height) return 0;
+        return data[size_t(py - y) * stride + (px - x)];
+    }
+};
+
+// Where drawing may land, in target pixels (top-left origin, half-open box), plus an optional stencil.
+// Clipping nodes, scroll views and page views narrow it for their subtree; nested clips intersect.
+struct ClipRegion {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::shared_ptr<const Stencil> stencil;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 class Renderer {
-public:
+  public:
     Renderer(int width = 768, int height = 1024);
+    explicit Renderer(Texture* target); // draws into the texture's pixels (origin lower-left)
     ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     int width() const;
     int height() const;
     void clear(Color4B c = {0, 0, 0, 255});
     // Draws `src` (a part of the texture, in texture pixels, top-left origin) into the destination
-    // rectangle (0,0,w,h) of node space under `state`: opacity, tint and blend applied.
+    // rectangle (0,0,w,h) of node space under `state`: opacity, tint, clip and blend applied.
     void drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
                      bool flipX = false, bool flipY = false);
-    // Renders a whole scene tree into the frame: visit() submits nodes in tree order, then they are
-    // drawn stably sorted by global z.
+    // Vector drawing through cairo in node space (y up): the context comes with the node's transform
+    // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself.
+    void drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint);
+
+    // Narrows state.clip to a rectangle of node space; the region lives until the current render ends.
+    const ClipRegion* clipToRect(const DrawState& state, const Rect& local);
+    // Narrows state.clip to where `stencil` (a node in the space of `state`) draws with alpha above
+    // `alphaThreshold` (0..1).
+    const ClipRegion* clipToStencil(const DrawState& state, Node* stencil, float alphaThreshold);
+    // Adds a ready-made stencil (a clipping node's cached one) to state.clip.
+    const ClipRegion* clipToStencil(const DrawState& state, std::shared_ptr<const Stencil> stencil);
+    // Renders `node` as if it hung under a parent drawn with `parent`: stencils reuse this.
+    std::shared_ptr<Stencil> renderStencil(Node* node, const DrawState& parent, float alphaThreshold,
+                                           const ClipRegion& area);
+
+    // Renders a whole scene tree into the frame: clears to black, visit() submits nodes in tree order,
+    // then they are drawn stably sorted by global z.
     void renderScene(Node* scene);
+    // The same without clearing, for a subtree under a given parent state (render textures).
+    void render(Node* node, const DrawState& parent = {});
     void submit(Node* node, const DrawState& state);
+
     uint32_t* pixels() const; // premultiplied ARGB32, top row first
-    int stride() const;
+    int stride() const;       // bytes per row
     bool writePng(const std::string& path) const;
-    // Further drawing primitives (shapes, text, clipping, offscreen targets) live with the widgets.
-private:
+
+  private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace engine

@@ -1,21 +1,24 @@
 #pragma once
 // Images by file name. The cache holds one reference per file; sprites hold their own, so purging the
 // cache never pulls a texture from under a sprite that still shows it.
-#include "engine/ref.h"
 #include "engine/math.h"
+#include "engine/ref.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     // Premultiplied ARGB32 pixels; a missing or broken file gives a magenta/grey checker placeholder.
     static Texture* createFromFile(const std::string& path, const std::string& name);
     static Texture* createBlank(int width, int height, const std::string& name); // transparent
+    // The magenta/grey checker shown in place of an image that could not be loaded.
+    static Texture* createPlaceholder(int width, int height, const std::string& name);
     ~Texture() override;
     int width() const { return width_; }
     int height() const { return height_; }
@@ -25,28 +28,39 @@ public:
     pixman_image_t* image() const { return image_; }
     uint32_t* pixels() const;
     int stride() const; // bytes per row
+    // Bumped whenever the pixels change after creation (render textures), so caches can notice.
+    uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
 
-private:
+  private:
     Texture() = default;
+    bool allocate(int width, int height);
     int width_ = 0, height_ = 0;
     std::string name_;
     bool placeholder_ = false;
+    uint64_t revision_ = 0;
     pixman_image_t* image_ = nullptr;
 };
 
+// Reads a PNG into premultiplied ARGB32; false (with `error` set) when the file is missing or broken.
+bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+               std::string& error);
+// Writes premultiplied ARGB32 pixels as a straight-alpha RGBA PNG.
+bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes);
+
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
     // Looks the file up in the asset folder; logs one line and returns a placeholder if it cannot load.
     Texture* addImage(const std::string& file);
-    void removeAllTextures();       // drops the cache's references only
-    void removeUnusedTextures();    // drops textures nobody but the cache holds
+    void removeAllTextures();    // drops the cache's references only
+    void removeUnusedTextures(); // drops textures nobody but the cache holds
     void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
     const std::string& assetDirectory() const { return assetDir_; }
     std::string fullPath(const std::string& file) const;
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::string assetDir_ = "assets";
     std::map<std::string, RefPtr<Texture>> textures_;
 };

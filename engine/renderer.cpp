@@ -1,0 +1,395 @@
+// The compositor.
+//
+// [SECTION] Target and boxes: the image drawn into, node-space rectangles to target pixel boxes
+// [SECTION] Images: transform, filter, opacity, tint, blend and clip of one texture draw
+// [SECTION] Shapes: cairo on the same pixels
+// [SECTION] Clipping: rectangles and stencils
+// [SECTION] Scenes: submit, sort by global z, draw
+#include "engine/renderer.h"
+
+#include "engine/log.h"
+
+#include <cairo.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace engine {
+
+// [SECTION] Target and boxes
+
+namespace {
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+};
+
+Box intersect(Box a, const ClipRegion& c) {
+    return {std::max(a.x0, c.x0), std::max(a.y0, c.y0), std::min(a.x1, c.x1), std::min(a.y1, c.y1)};
+}
+
+// Coordinates beyond this are treated as off-target (parked nodes at 10000+ must not overflow ints).
+constexpr double kFar = 1e6;
+
+int clampCoord(double v) {
+    return int(std::clamp(v, -kFar, kFar));
+}
+
+pixman_color_t color16(double r, double g, double b, double a) {
+    auto c = [](double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+    return {c(r), c(g), c(b), c(a)};
+}
+
+struct Image {
+    pixman_image_t* p = nullptr;
+    explicit Image(pixman_image_t* img) : p(img) {}
+    ~Image() {
+        if (p) pixman_image_unref(p);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+};
+
+} // namespace
+
+Stencil::Stencil(int x_, int y_, int w, int h)
+    : x(x_), y(y_), width(std::max(w, 1)), height(std::max(h, 1)), stride((std::max(w, 1) + 3) & ~3),
+      data(size_t(stride) * height, 0) {
+    image =
+        pixman_image_create_bits(PIXMAN_a8, width, height, reinterpret_cast<uint32_t*>(data.data()), stride);
+}
+
+Stencil::~Stencil() {
+    if (image) pixman_image_unref(image);
+}
+
+struct Renderer::Impl {
+    pixman_image_t* target = nullptr;
+    RefPtr<Texture> targetTexture; // keeps a render texture's pixels alive while we draw into them
+    int w = 0, h = 0;
+    std::vector<std::pair<Node*, DrawState>> queue;
+    std::deque<ClipRegion> clips;
+    cairo_surface_t* surface = nullptr;
+
+    ~Impl() {
+        if (surface) cairo_surface_destroy(surface);
+        if (target) pixman_image_unref(target);
+    }
+
+    ClipRegion full() const { return {0, 0, w, h, nullptr}; }
+    const ClipRegion& clipOf(const DrawState& s, ClipRegion& scratch) const {
+        if (s.clip) return *s.clip;
+        scratch = full();
+        return scratch;
+    }
+
+    // The pixel box covering a node-space rectangle, target pixels, y down.
+    Box boxOf(const Transform& t, const Rect& local) const {
+        Rect r = t.applyRect(local);
+        return {clampCoord(std::floor(r.minX())), clampCoord(std::floor(h - r.maxY())),
+                clampCoord(std::ceil(r.maxX())), clampCoord(std::ceil(h - r.minY()))};
+    }
+
+    void blit(pixman_image_t* src, int srcX, int srcY, Box box, float opacity, Color3B tint, Blend blend,
+              const Stencil* st);
+};
+
+Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
+    impl_->w = std::max(width, 1);
+    impl_->h = std::max(height, 1);
+    impl_->target = pixman_image_create_bits(PIXMAN_a8r8g8b8, impl_->w, impl_->h, nullptr, impl_->w * 4);
+    clear({0, 0, 0, 0});
+}
+
+Renderer::Renderer(Texture* target) : impl_(std::make_unique<Impl>()) {
+    impl_->targetTexture = target;
+    impl_->w = target->width();
+    impl_->h = target->height();
+    impl_->target = pixman_image_ref(target->image());
+}
+
+Renderer::~Renderer() = default;
+
+int Renderer::width() const {
+    return impl_->w;
+}
+int Renderer::height() const {
+    return impl_->h;
+}
+uint32_t* Renderer::pixels() const {
+    return pixman_image_get_data(impl_->target);
+}
+int Renderer::stride() const {
+    return pixman_image_get_stride(impl_->target);
+}
+
+void Renderer::clear(Color4B c) {
+    double a = c.a / 255.0;
+    pixman_color_t col = color16(c.r / 255.0 * a, c.g / 255.0 * a, c.b / 255.0 * a, a);
+    pixman_box32_t b{0, 0, impl_->w, impl_->h};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, impl_->target, &col, 1, &b);
+    if (impl_->targetTexture) impl_->targetTexture->touch();
+}
+
+bool Renderer::writePng(const std::string& path) const {
+    bool ok = encodePng(path, pixels(), impl_->w, impl_->h, stride());
+    if (!ok) warnf("renderer: cannot write \"%s\"", path.c_str());
+    return ok;
+}
+
+// [SECTION] Images
+
+void Renderer::Impl::blit(pixman_image_t* src, int srcX, int srcY, Box box, float opacity, Color3B tint,
+                          Blend blend, const Stencil* st) {
+    int mx = st ? box.x0 - st->x : 0, my = st ? box.y0 - st->y : 0;
+    pixman_image_t* stencilMask = st ? st->image : nullptr;
+    if (blend == Blend::Erase) {
+        // Zero/zero blending: the whole covered box becomes transparent (inside the stencil only).
+        pixman_color_t zero{0, 0, 0, 0};
+        if (!st) {
+            pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
+            pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &zero, 1, &b);
+            return;
+        }
+        pixman_color_t white = color16(1, 1, 1, 1);
+        Image solid(pixman_image_create_solid_fill(&white));
+        pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, solid.p, stencilMask, target, 0, 0, mx, my, box.x0,
+                                 box.y0, box.w(), box.h());
+        return;
+    }
+    bool tinted = !(tint == Color3B::WHITE);
+    double o = std::clamp(opacity, 0.0f, 1.0f);
+    std::unique_ptr<Image> alphaMask, tintMask;
+    if (o < 1) {
+        pixman_color_t c = color16(0, 0, 0, o);
+        alphaMask = std::make_unique<Image>(pixman_image_create_solid_fill(&c));
+    }
+    if (tinted) {
+        pixman_color_t c = color16(tint.r / 255.0 * o, tint.g / 255.0 * o, tint.b / 255.0 * o, o);
+        tintMask = std::make_unique<Image>(pixman_image_create_solid_fill(&c));
+        pixman_image_set_component_alpha(tintMask->p, 1);
+    }
+    pixman_op_t op = blend == Blend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    if (st) {
+        pixman_image_t* from = src;
+        int fx = srcX, fy = srcY;
+        std::unique_ptr<Image> temp;
+        if (tinted || alphaMask) {
+            // The faded/tinted source first, then through the stencil: one mask per composite.
+            temp = std::make_unique<Image>(
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w(), box.h(), nullptr, box.w() * 4));
+            pixman_image_composite32(PIXMAN_OP_SRC, src, tinted ? tintMask->p : alphaMask->p, temp->p, srcX,
+                                     srcY, 0, 0, 0, 0, box.w(), box.h());
+            from = temp->p;
+            fx = fy = 0;
+        }
+        pixman_image_composite32(op, from, stencilMask, target, fx, fy, mx, my, box.x0, box.y0, box.w(),
+                                 box.h());
+        return;
+    }
+    if (tinted && op == PIXMAN_OP_OVER) {
+        // Multiply tint under OVER: take out what the source covers, then add the tinted source.
+        pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src, alphaMask ? alphaMask->p : nullptr, target, srcX,
+                                 srcY, 0, 0, box.x0, box.y0, box.w(), box.h());
+        pixman_image_composite32(PIXMAN_OP_ADD, src, tintMask->p, target, srcX, srcY, 0, 0, box.x0, box.y0,
+                                 box.w(), box.h());
+        return;
+    }
+    pixman_image_t* mask = tinted ? tintMask->p : (alphaMask ? alphaMask->p : nullptr);
+    pixman_image_composite32(op, src, mask, target, srcX, srcY, 0, 0, box.x0, box.y0, box.w(), box.h());
+}
+
+void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
+                           bool flipX, bool flipY) {
+    if (!t || !t->image()) return;
+    if (blend != Blend::Erase && state.opacity <= 0) return;
+    if (!(dst.width > 0) || !(dst.height > 0)) return;
+    // Whole pixels of the texture only: a part is shown through a zero-copy view, so filtering never
+    // pulls in the neighbouring pixels outside it.
+    int sx0 = std::clamp(int(std::floor(src.minX())), 0, t->width());
+    int sy0 = std::clamp(int(std::floor(src.minY())), 0, t->height());
+    int sx1 = std::clamp(int(std::ceil(src.maxX())), 0, t->width());
+    int sy1 = std::clamp(int(std::ceil(src.maxY())), 0, t->height());
+    int sw = sx1 - sx0, sh = sy1 - sy0;
+    if (sw <= 0 || sh <= 0) return;
+
+    ClipRegion scratch;
+    const ClipRegion& clip = impl_->clipOf(state, scratch);
+    Box box = intersect(impl_->boxOf(state.transform, Rect(0, 0, dst.width, dst.height)), clip);
+    if (box.empty()) return;
+
+    pixman_image_t* image = t->image();
+    std::unique_ptr<Image> view;
+    if (sw != t->width() || sh != t->height()) {
+        auto* base = reinterpret_cast<uint8_t*>(t->pixels()) + size_t(sy0) * t->stride() + size_t(sx0) * 4;
+        view = std::make_unique<Image>(pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, sw, sh, reinterpret_cast<uint32_t*>(base), t->stride()));
+        image = view->p;
+    }
+
+    // Texture pixel (u, v) -> node point -> design point -> target pixel, then inverted for pixman.
+    const Transform& T = state.transform;
+    double kx = double(dst.width) / sw, ky = double(dst.height) / sh;
+    double ax = flipX ? -kx : kx, bx = flipX ? dst.width : 0;
+    double ay = flipY ? ky : -ky, by = flipY ? 0 : dst.height;
+    double H = impl_->h;
+    double m00 = T.a * ax, m01 = T.c * ay, m02 = T.a * bx + T.c * by + T.tx;
+    double m10 = -T.b * ax, m11 = -T.d * ay, m12 = H - (T.b * bx + T.d * by + T.ty);
+    double det = m00 * m11 - m01 * m10;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+
+    bool integerCopy =
+        m00 == 1 && m11 == 1 && m01 == 0 && m10 == 0 && m02 == std::floor(m02) && m12 == std::floor(m12);
+    const Stencil* st = clip.stencil.get();
+    if (integerCopy) {
+        impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend, st);
+    } else {
+        pixman_f_transform ft;
+        ft.m[0][0] = m11 / det;
+        ft.m[0][1] = -m01 / det;
+        ft.m[0][2] = (m01 * m12 - m11 * m02) / det;
+        ft.m[1][0] = -m10 / det;
+        ft.m[1][1] = m00 / det;
+        ft.m[1][2] = (m10 * m02 - m00 * m12) / det;
+        ft.m[2][0] = 0;
+        ft.m[2][1] = 0;
+        ft.m[2][2] = 1;
+        pixman_transform_t xf;
+        if (!pixman_transform_from_pixman_f_transform(&xf, &ft)) return;
+        pixman_image_set_transform(image, &xf);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        impl_->blit(image, box.x0, box.y0, box, state.opacity, state.color, blend, st);
+        pixman_image_set_transform(image, nullptr);
+        pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    if (impl_->targetTexture) impl_->targetTexture->touch();
+}
+
+// [SECTION] Shapes
+
+void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint) {
+    const Transform& T = state.transform;
+    double det = double(T.a) * T.d - double(T.b) * T.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || state.opacity <= 0) return;
+    ClipRegion scratch;
+    const ClipRegion& clip = impl_->clipOf(state, scratch);
+    if (clip.empty()) return;
+    if (!impl_->surface)
+        impl_->surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32, impl_->w, impl_->h, stride());
+    cairo_surface_mark_dirty(impl_->surface);
+    cairo_t* cr = cairo_create(impl_->surface);
+    cairo_rectangle(cr, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    cairo_clip(cr);
+    const Stencil* st = clip.stencil.get();
+    if (st) cairo_push_group(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, T.a, -T.b, T.c, -T.d, T.tx, impl_->h - T.ty);
+    cairo_set_matrix(cr, &m);
+    paint(cr);
+    if (st) {
+        cairo_identity_matrix(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_surface_t* mask = cairo_image_surface_create_for_data(
+            const_cast<unsigned char*>(st->data.data()), CAIRO_FORMAT_A8, st->width, st->height, st->stride);
+        cairo_mask_surface(cr, mask, st->x, st->y);
+        cairo_surface_destroy(mask);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(impl_->surface);
+    if (impl_->targetTexture) impl_->targetTexture->touch();
+}
+
+// [SECTION] Clipping
+
+const ClipRegion* Renderer::clipToRect(const DrawState& state, const Rect& local) {
+    ClipRegion scratch;
+    const ClipRegion& parent = impl_->clipOf(state, scratch);
+    Box b = intersect(impl_->boxOf(state.transform, local), parent);
+    ClipRegion c{b.x0, b.y0, std::max(b.x0, b.x1), std::max(b.y0, b.y1), parent.stencil};
+    impl_->clips.push_back(std::move(c));
+    return &impl_->clips.back();
+}
+
+std::shared_ptr<Stencil> Renderer::renderStencil(Node* node, const DrawState& parent, float alphaThreshold,
+                                                 const ClipRegion& area) {
+    Box b{area.x0, area.y0, area.x1, area.y1};
+    if (b.empty()) return std::make_shared<Stencil>(0, 0, 1, 1);
+    Renderer scratch(b.w(), b.h());
+    DrawState s = parent;
+    s.clip = nullptr;
+    // Target pixel (x, y) of this renderer is scratch pixel (x - x0, y - y0).
+    Transform shift{1, 0, 0, 1, float(-b.x0), float(-(impl_->h - b.y1))};
+    s.transform = shift * parent.transform;
+    if (node) scratch.render(node, s);
+    auto st = std::make_shared<Stencil>(b.x0, b.y0, b.w(), b.h());
+    int limit = int(std::floor(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255));
+    const uint8_t* rows = reinterpret_cast<const uint8_t*>(scratch.pixels());
+    for (int y = 0; y < b.h(); ++y) {
+        auto row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * scratch.stride());
+        uint8_t* out = st->data.data() + size_t(y) * st->stride;
+        for (int x = 0; x < b.w(); ++x) {
+            bool on = int(row[x] >> 24) > limit;
+            if (on && area.stencil) on = area.stencil->at(b.x0 + x, b.y0 + y) != 0;
+            out[x] = on ? 255 : 0;
+        }
+    }
+    return st;
+}
+
+const ClipRegion* Renderer::clipToStencil(const DrawState& state, Node* stencil, float alphaThreshold) {
+    ClipRegion scratch;
+    const ClipRegion& parent = impl_->clipOf(state, scratch);
+    return clipToStencil(state, renderStencil(stencil, state, alphaThreshold, parent));
+}
+
+const ClipRegion* Renderer::clipToStencil(const DrawState& state, std::shared_ptr<const Stencil> stencil) {
+    ClipRegion scratch;
+    const ClipRegion& parent = impl_->clipOf(state, scratch);
+    ClipRegion c = parent;
+    if (stencil) {
+        c.x0 = std::max(c.x0, stencil->x);
+        c.y0 = std::max(c.y0, stencil->y);
+        c.x1 = std::max(c.x0, std::min(c.x1, stencil->x + stencil->width));
+        c.y1 = std::max(c.y0, std::min(c.y1, stencil->y + stencil->height));
+        c.stencil = std::move(stencil);
+    }
+    impl_->clips.push_back(std::move(c));
+    return &impl_->clips.back();
+}
+
+// [SECTION] Scenes
+
+void Renderer::submit(Node* node, const DrawState& state) {
+    impl_->queue.emplace_back(node, state);
+}
+
+void Renderer::render(Node* node, const DrawState& parent) {
+    if (!node) return;
+    size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();
+    node->visit(*this, parent);
+    auto first = impl_->queue.begin() + long(queueMark);
+    std::stable_sort(first, impl_->queue.end(), [](const auto& x, const auto& y) {
+        return x.first->getGlobalZOrder() < y.first->getGlobalZOrder();
+    });
+    // Index loop: a draw may not add to the queue, but stay safe if one does.
+    for (size_t i = queueMark; i < impl_->queue.size(); ++i) {
+        auto [n, s] = impl_->queue[i];
+        n->draw(*this, s);
+    }
+    impl_->queue.resize(queueMark);
+    impl_->clips.resize(clipMark);
+}
+
+void Renderer::renderScene(Node* scene) {
+    clear({0, 0, 0, 255});
+    render(scene, DrawState{});
+}
+
+} // namespace engine

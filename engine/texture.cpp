@@ -1,0 +1,172 @@
+#include "engine/texture.h"
+
+#include "engine/log.h"
+
+#include <pixman.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Larger images are refused rather than risking a huge allocation from a corrupt header.
+constexpr int kMaxSide = 8192;
+
+uint32_t premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto mul = [a](uint8_t c) { return uint32_t((c * a + 127) / 255); };
+    return uint32_t(a) << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
+}
+
+} // namespace
+
+bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+               std::string& error) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+        error = img.message;
+        png_image_free(&img);
+        return false;
+    }
+    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
+        error = "unsupported image size";
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
+        error = img.message;
+        png_image_free(&img);
+        return false;
+    }
+    width = int(img.width);
+    height = int(img.height);
+    pixels.resize(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
+    }
+    return true;
+}
+
+bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes) {
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        auto row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                     size_t(y) * strideBytes);
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = row[x];
+            uint32_t a = v >> 24;
+            uint8_t* o = &rgba[(size_t(y) * width + x) * 4];
+            auto un = [a](uint32_t c) {
+                return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+            };
+            o[0] = un((v >> 16) & 0xff);
+            o[1] = un((v >> 8) & 0xff);
+            o[2] = un(v & 0xff);
+            o[3] = uint8_t(a);
+        }
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(width);
+    img.height = png_uint_32(height);
+    img.format = PNG_FORMAT_RGBA;
+    bool ok = png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr);
+    png_image_free(&img);
+    return ok;
+}
+
+Texture::~Texture() {
+    if (image_) pixman_image_unref(image_);
+}
+
+bool Texture::allocate(int width, int height) {
+    // A zero-sized request still gets one pixel so every drawing path has a real image.
+    width_ = std::clamp(width, 1, kMaxSide);
+    height_ = std::clamp(height, 1, kMaxSide);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, width_ * 4);
+    return image_ != nullptr;
+}
+
+uint32_t* Texture::pixels() const {
+    return image_ ? pixman_image_get_data(image_) : nullptr;
+}
+int Texture::stride() const {
+    return image_ ? pixman_image_get_stride(image_) : 0;
+}
+
+Texture* Texture::createBlank(int width, int height, const std::string& name) {
+    auto* t = new Texture();
+    t->name_ = name;
+    if (!t->allocate(width, height)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createPlaceholder(int width, int height, const std::string& name) {
+    Texture* t = createBlank(width > 0 ? width : 64, height > 0 ? height : 64, name);
+    if (!t) return nullptr;
+    t->placeholder_ = true;
+    uint32_t* px = t->pixels();
+    int rowPixels = t->stride() / 4;
+    for (int y = 0; y < t->height_; ++y)
+        for (int x = 0; x < t->width_; ++x)
+            px[y * rowPixels + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff808080u;
+    return t;
+}
+
+Texture* Texture::createFromFile(const std::string& path, const std::string& name) {
+    std::vector<uint32_t> data;
+    int w = 0, h = 0;
+    std::string error;
+    if (!decodePng(path, data, w, h, error)) {
+        warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name.c_str(), error.c_str());
+        return createPlaceholder(64, 64, name);
+    }
+    Texture* t = createBlank(w, h, name);
+    if (!t) return nullptr;
+    uint32_t* px = t->pixels();
+    int rowPixels = t->stride() / 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px + size_t(y) * rowPixels, &data[size_t(y) * w], size_t(w) * 4);
+    return t;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::string TextureCache::fullPath(const std::string& file) const {
+    if (file.empty() || file[0] == '/' || assetDir_.empty()) return file;
+    return assetDir_ + "/" + file;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second.get();
+    Texture* t = Texture::createFromFile(fullPath(file), file);
+    if (t) textures_[file] = t;
+    return t;
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& kv) { return kv.second->referenceCount() <= 1; });
+}
+
+} // namespace engine
