@@ -1,0 +1,60 @@
+#include "engine/audio.h"
+
+#include "capture_recorder.h"
+
+#include <gtest/gtest.h>
+
+using engine::RecordingAudio;
+
+TEST(RecordingAudio, IdsStartAtOneNeverRepeatAndStopZeroIsANoOp) {
+    testing_support::CaptureRecorder rec;
+    RecordingAudio a;
+    int music = a.play("bg_Music.mp3", true, 0.2f);
+    int first = a.play("Pop.mp3");
+    a.stop(first);
+    int second = a.play("Pop.mp3");
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+    a.stop(0);
+    a.stop(99);
+    EXPECT_TRUE(a.isLooping(music));
+    EXPECT_TRUE(a.isActive(second));
+    EXPECT_FALSE(a.isLooping(0));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{"sound bg_Music.mp3 loop=1 volume=0.2 id=1",
+                                                    "sound Pop.mp3 loop=0 volume=1 id=2", "sound_stop 2",
+                                                    "sound Pop.mp3 loop=0 volume=1 id=3", "sound_stop 0",
+                                                    "sound_stop 99"}));
+}
+
+TEST(RecordingAudio, LoopStaysLoopingWhilePausedAndStopAllEndsTheMusic) {
+    RecordingAudio a;
+    int music = a.play("bg_Music.mp3", true, 0.2f);
+    a.pauseAll();
+    a.update(10);
+    EXPECT_TRUE(a.isLooping(music));
+    a.resumeAll();
+    EXPECT_TRUE(a.isLooping(music));
+    a.stopAll();
+    EXPECT_FALSE(a.isLooping(music));
+    EXPECT_FALSE(a.isActive(music));
+}
+
+TEST(RecordingAudio, OneShotEndsAfterItsLengthOnTheGameClockButNotWhilePaused) {
+    RecordingAudio a([](const std::string& f) { return f == "Pop.mp3" ? 0.5 : -1.0; });
+    int pop = a.play("Pop.mp3");
+    int unknown = a.play("Unknown.mp3");
+    int loop = a.play("Pop.mp3", true);
+    a.update(0.3);
+    a.pauseAll();
+    a.update(5);
+    EXPECT_TRUE(a.isActive(pop));
+    a.resumeAll();
+    a.update(0.1);
+    EXPECT_TRUE(a.isActive(pop));
+    a.update(0.1);
+    EXPECT_FALSE(a.isActive(pop));
+    a.update(100);
+    EXPECT_TRUE(a.isActive(unknown));
+    EXPECT_TRUE(a.isLooping(loop));
+}
