@@ -2,6 +2,7 @@
 // Reference counting. A new object starts with one reference owned by whoever created it; `create`
 // functions hand that reference to the autorelease pool, which drops it after the frame. Adding a
 // node to a parent or running an action retains it. Owning members use RefPtr; plain pointers never own.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
