@@ -1,0 +1,43 @@
+#include "host/headless.h"
+
+#include "host/app.h"
+#include "host/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace host {
+
+int runHeadless(const Options& o) {
+    auto loaded = loadScript(o.script);
+    if (auto* err = std::get_if<ParseError>(&loaded)) {
+        std::fprintf(stderr, "%s\n", err->message.c_str());
+        return 2;
+    }
+    std::ofstream file;
+    std::ostream* out = nullptr;
+    if (o.trace == "-") {
+        out = &std::cout;
+    } else if (!o.trace.empty()) {
+        file.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
+            return 2;
+        }
+        out = &file;
+    }
+    Trace trace(out);
+    RunConfig config;
+    if (o.frame) config.frame = *o.frame;
+    config.seed = o.seed;
+    config.settingsPath = o.settings;
+    config.shotsDir = o.shots;
+    GameApp app;
+    Runner runner(app, trace, config);
+    int code = runner.run(std::get<Script>(loaded));
+    trace.flush();
+    return code;
+}
+
+} // namespace host

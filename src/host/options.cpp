@@ -1,0 +1,108 @@
+#include "host/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+bool parseUnsigned(const std::string& s, uint32_t& out) {
+    auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && err == std::errc() && end == s.data() + s.size();
+}
+
+} // namespace
+
+const char* usage() {
+    return "usage: toyphone [--trace FILE] [--record FILE] [--no-ads] [--frame WxH] [--seed N] [--settings "
+           "FILE]\n"
+           "       toyphone --headless --script FILE [--trace FILE] [--shots DIR] [--frame WxH] [--seed N]\n"
+           "                [--settings FILE]\n"
+           "  --headless       no window and no sound: replay the script on a virtual clock\n"
+           "  --script FILE    the replay script to play\n"
+           "  --trace FILE     write every effect of the game as JSON Lines ('-' = standard output)\n"
+           "  --shots DIR      where 'shot NAME' writes NAME.png\n"
+           "  --frame WxH      the device frame in pixels (headless default 1080x1920)\n"
+           "  --seed N         seeds every random source\n"
+           "  --settings FILE  the stored-settings file\n"
+           "  --record FILE    write the window session's touches and keys as a replay script\n"
+           "  --no-ads         the window's Java side never has an ad ready\n"
+           "  --verbose        echo the game's log lines to standard error\n";
+}
+
+std::optional<engine::Size> parseFrame(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    uint32_t w = 0, h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return std::nullopt;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+    return engine::Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return r;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return r;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return r;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+        } else if (a == "--frame") {
+            if (!value(v)) return r;
+            o.frame = parseFrame(v);
+            if (!o.frame) {
+                r.error = "bad frame size '" + v + "' (WxH, e.g. 1080x1920)";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!parseUnsigned(v, o.seed)) {
+                r.error = "bad seed '" + v + "' (0 to 4294967295)";
+                return r;
+            }
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
+    if (!o.headless && !o.script.empty()) r.error = "--script needs --headless";
+    if (!o.headless && !o.shots.empty()) r.error = "--shots needs --headless (the window saves F12 shots)";
+    return r;
+}
+
+std::string assetDirectory() {
+    if (const char* env = std::getenv("TOYPHONE_ASSETS"); env && *env) return env;
+#ifdef TOYPHONE_ASSET_DIR
+    return TOYPHONE_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+} // namespace host

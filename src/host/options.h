@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the game binary.
+#include "engine/math.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string trace; // "-" = standard output
+    std::string shots;
+    std::string settings;
+    std::string record; // window: write the session's input as a replay script
+    std::optional<engine::Size> frame;
+    uint32_t seed = 0;
+    bool noAds = false;   // window: no ad is ever loaded or shown
+    bool verbose = false; // echo the game's log lines to stderr
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error; // empty when the line was good
+};
+
+OptionsResult parseOptions(int argc, const char* const* argv);
+const char* usage();
+
+// "WxH" with both sides 1 to 16384 pixels.
+std::optional<engine::Size> parseFrame(const std::string& text);
+
+// The asset folder: $TOYPHONE_ASSETS, else the one this build made.
+std::string assetDirectory();
+
+} // namespace host

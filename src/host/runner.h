@@ -1,0 +1,69 @@
+#pragma once
+// The headless replay runner: plays a checked script against the app on a virtual clock of exactly
+// 1/60 s a frame, doing what the platform glue would (view, settings, audio, random seed, Java side,
+// launch), and feeds touches and keys through the engine's normal input path.
+#include "engine/device.h"
+#include "engine/java.h"
+#include "engine/math.h"
+#include "host/app.h"
+#include "host/java_side.h"
+#include "host/script.h"
+#include "host/trace.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioEngine;
+class Renderer;
+class Settings;
+} // namespace engine
+
+namespace host {
+
+struct RunConfig {
+    engine::Size frame{1080, 1920}; // the device frame in pixels
+    uint32_t seed = 0;
+    std::string settingsPath; // empty: an empty store in memory
+    std::string shotsDir;     // empty: `shot` lines write nothing
+};
+
+// A design point (768 x 1024, bottom-left origin) as view pixels of the frame (top-left origin).
+engine::Vec2 designToView(Point p, engine::Size frame);
+
+class Runner {
+  public:
+    Runner(App& app, Trace& trace, RunConfig config);
+    ~Runner(); // hands the engine's settings, audio, Java facility, device and recorder back
+
+    // Plays every line; stops early when the game ends the director. Answers the exit code (0).
+    int run(const Script& script);
+
+    bool launched() const { return launched_; }
+    uint64_t frames() const { return frames_; } // game time in frames since launch
+    JavaSide& javaSide() { return javaSide_; }
+
+  private:
+    void execute(const Command& c);
+    void launch();
+    void advance(int frames); // runs frames, or only moves the clock while in the background
+    void touch(int phase, Point p);
+    void shot(const std::string& name);
+
+    App& app_;
+    Trace& trace_;
+    RunConfig config_;
+    engine::Java java_;
+    JavaSide javaSide_;
+    engine::Device device_;
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::AudioEngine> audio_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    bool launched_ = false;
+    bool background_ = false;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+};
+
+} // namespace host

@@ -1,0 +1,219 @@
+#include "host/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+// Far longer than any soak run, small enough that the frame count stays an int.
+constexpr double kMaxSeconds = 1e6;
+
+struct LineError {
+    std::string message;
+};
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::vector<std::string> words;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+double number(const std::string& word) {
+    double v = 0;
+    auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (err != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
+        throw LineError{"bad number '" + word + "'"};
+    return v;
+}
+
+float coordinate(const std::string& word) {
+    double v = number(word);
+    if (std::fabs(v) > 1e7) throw LineError{"coordinate '" + word + "' is out of range"};
+    return static_cast<float>(v);
+}
+
+int framesOf(const std::string& word) {
+    double s = number(word);
+    if (s < 0) throw LineError{"a duration cannot be negative: '" + word + "'"};
+    if (s > kMaxSeconds) throw LineError{"a duration of at most 1000000 seconds, not '" + word + "'"};
+    return static_cast<int>(std::llround(s * 60));
+}
+
+int integer(const std::string& word) {
+    int v = 0;
+    auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (err != std::errc() || end != word.data() + word.size()) throw LineError{"bad integer '" + word + "'"};
+    return v;
+}
+
+void expectArgs(const std::vector<std::string>& w, size_t n, const char* what) {
+    if (w.size() - 1 != n)
+        throw LineError{"'" + w[0] + "' takes " + what + ", got " + std::to_string(w.size() - 1) +
+                        (w.size() == 2 ? " argument" : " arguments")};
+}
+
+Point point(const std::string& x, const std::string& y) {
+    return {coordinate(x), coordinate(y)};
+}
+
+cmd::Clock clockTime(const std::string& word) {
+    auto colon = word.find(':');
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (colon != std::string::npos) {
+        std::string h = word.substr(0, colon), m = word.substr(colon + 1);
+        if (digits(h) && digits(m) && m.size() == 2) {
+            int hours = std::stoi(h), minutes = std::stoi(m);
+            if (hours < 24 && minutes < 60) return {hours, minutes};
+        }
+    }
+    throw LineError{"bad clock time '" + word + "' (HH:MM, 00:00 to 23:59)"};
+}
+
+bool isShotName(const std::string& s) {
+    return !s.empty() && s != "." && s != ".." &&
+           s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
+               std::string::npos;
+}
+
+// `java NAME TEXT`: TEXT is the raw rest of the line after one space, so it may hold spaces or '#'.
+cmd::JavaAnswer javaAnswer(const std::string& line) {
+    size_t start = line.find_first_not_of(" \t");
+    size_t nameStart = line.find_first_not_of(" \t", start + 4);
+    if (nameStart == std::string::npos) throw LineError{"'java' takes a query name and its answer"};
+    size_t nameEnd = line.find_first_of(" \t", nameStart);
+    std::string name = line.substr(nameStart, nameEnd == std::string::npos ? nameEnd : nameEnd - nameStart);
+    bool known = false;
+    for (const char* q : kJavaQueries)
+        known = known || name == q;
+    if (!known)
+        throw LineError{"unknown Java query '" + name +
+                        "' (isIconLoaded, isLoadinterstitialAd or bannerHeight)"};
+    std::string text = nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1);
+    return {name, text};
+}
+
+Command parseLine(const std::string& line) {
+    std::string code = line.substr(0, line.find('#'));
+    auto w = splitWords(code);
+    const std::string& c = w[0];
+    if (c == "wait") {
+        expectArgs(w, 1, "1 argument (seconds)");
+        return cmd::Wait{framesOf(w[1])};
+    }
+    if (c == "frame") {
+        if (w.size() > 2) expectArgs(w, 1, "at most 1 argument (frames)");
+        int n = w.size() == 2 ? integer(w[1]) : 1;
+        if (n < 0 || n > kMaxSeconds * 60) throw LineError{"a frame count of 0 or more, not '" + w[1] + "'"};
+        return cmd::Frame{n};
+    }
+    if (c == "down" || c == "move" || c == "up" || c == "tap") {
+        expectArgs(w, 2, "2 arguments (x y)");
+        Point p = point(w[1], w[2]);
+        if (c == "down") return cmd::Down{p};
+        if (c == "move") return cmd::Move{p};
+        if (c == "up") return cmd::Up{p};
+        return cmd::Tap{p};
+    }
+    if (c == "drag") {
+        expectArgs(w, 5, "5 arguments (x1 y1 x2 y2 seconds)");
+        return cmd::Drag{point(w[1], w[2]), point(w[3], w[4]), framesOf(w[5])};
+    }
+    if (c == "key") {
+        expectArgs(w, 1, "1 argument (back)");
+        if (w[1] != "back") throw LineError{"unknown key '" + w[1] + "' (only 'back')"};
+        return cmd::KeyBack{};
+    }
+    if (c == "java") return javaAnswer(line);
+    if (c == "java-missing" || c == "java-present") {
+        expectArgs(w, 1, "1 argument (a Java method name)");
+        return cmd::JavaMissing{w[1], c == "java-missing"};
+    }
+    if (c == "reward") {
+        expectArgs(w, 1, "1 argument (loaded, failed or earned)");
+        if (w[1] == "loaded") return cmd::RewardCall{cmd::Reward::Loaded};
+        if (w[1] == "failed") return cmd::RewardCall{cmd::Reward::Failed};
+        if (w[1] == "earned") return cmd::RewardCall{cmd::Reward::Earned};
+        throw LineError{"unknown reward '" + w[1] + "' (loaded, failed or earned)"};
+    }
+    if (c == "store") {
+        expectArgs(w, 3, "3 arguments (int|bool KEY VALUE)");
+        if (w[1] == "int") return cmd::StoreInt{w[2], integer(w[3])};
+        if (w[1] == "bool") {
+            if (w[3] != "true" && w[3] != "false") throw LineError{"bad bool '" + w[3] + "' (true or false)"};
+            return cmd::StoreBool{w[2], w[3] == "true"};
+        }
+        throw LineError{"unknown store type '" + w[1] + "' (int or bool)"};
+    }
+    if (c == "clock") {
+        expectArgs(w, 1, "1 argument (HH:MM)");
+        return clockTime(w[1]);
+    }
+    if (c == "shot") {
+        expectArgs(w, 1, "1 argument (a name)");
+        if (!isShotName(w[1])) throw LineError{"bad shot name '" + w[1] + "' (letters, digits, _ - .)"};
+        return cmd::Shot{w[1]};
+    }
+    if (c == "launch" || c == "background" || c == "foreground" || c == "dump") {
+        expectArgs(w, 0, "no arguments");
+        if (c == "launch") return cmd::Launch{};
+        if (c == "background") return cmd::Background{};
+        if (c == "foreground") return cmd::Foreground{};
+        return cmd::Dump{};
+    }
+    throw LineError{"unknown command '" + c + "'"};
+}
+
+} // namespace
+
+bool needsLaunch(const Command& c) {
+    return !std::holds_alternative<cmd::JavaAnswer>(c) && !std::holds_alternative<cmd::JavaMissing>(c) &&
+           !std::holds_alternative<cmd::StoreInt>(c) && !std::holds_alternative<cmd::StoreBool>(c) &&
+           !std::holds_alternative<cmd::Clock>(c);
+}
+
+std::variant<Script, ParseError> parseScript(const std::string& text, const std::string& file) {
+    Script script;
+    int launchedAt = 0; // line of the command that launches the game, 0 = not yet
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        try {
+            Command c = parseLine(line);
+            bool isStore =
+                std::holds_alternative<cmd::StoreInt>(c) || std::holds_alternative<cmd::StoreBool>(c);
+            if (isStore && launchedAt)
+                throw LineError{"'store' after the game was launched (line " + std::to_string(launchedAt) +
+                                ")"};
+            if (std::holds_alternative<cmd::Launch>(c) && launchedAt)
+                throw LineError{"'launch' but the game was already launched (line " +
+                                std::to_string(launchedAt) + ")"};
+            if (!launchedAt && needsLaunch(c)) launchedAt = n;
+            script.lines.push_back({n, std::move(c)});
+        } catch (const LineError& e) {
+            return ParseError{file + ":" + std::to_string(n) + ": " + e.message};
+        }
+    }
+    return script;
+}
+
+std::variant<Script, ParseError> loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ParseError{path + ": cannot read the script"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseScript(ss.str(), path);
+}
+
+} // namespace host
