@@ -22,14 +22,18 @@ class Scheduler;
 class View;
 
 class Director {
-public:
+  public:
     static Director& instance(); // one per process; reset() gives tests a fresh one
     static void reset();
+    // The director if one exists (null while none does); for code that must not create one, such as
+    // a node being destroyed after a test reset.
+    static Director* current();
     ~Director();
 
-    void setView(View* view);   // takes ownership
+    void setView(View* view); // takes ownership
     View* getView() const;
-    Size getWinSize() const;    // the design size once the design resolution is set
+    Size getWinSize() const;                // the design size once the design resolution is set
+    Vec2 convertToGL(Vec2 viewPoint) const; // view pixels (top-left) -> design points (bottom-left)
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     void setAnimationInterval(double seconds);
@@ -52,8 +56,10 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    // Runs one frame of dt seconds (the host calls it at 60 Hz; headless on a virtual clock).
+    // Runs one frame of dt seconds (the host calls it at 60 Hz; headless on a virtual clock). Does
+    // nothing while the animation is stopped or after the director ended.
     void mainLoop(double dt);
+    void mainLoop() { mainLoop(interval_); }
     double gameTime() const { return gameTime_; } // seconds of frames run since the director began
     uint64_t frameCount() const { return frames_; }
 
@@ -66,9 +72,10 @@ public:
     EventDispatcher& eventDispatcher() const { return *events_; }
     void purgeCachedData(); // texture cache purge
 
-private:
+  private:
     Director();
     void applyPendingChange();
+    void retire(Scene* s); // exit and cleanup of a scene leaving the stack
 
     std::unique_ptr<View> view_;
     std::unique_ptr<ActionManager> actions_;

@@ -25,18 +25,21 @@ class Renderer;
 // What a parent hands down to its children while drawing.
 struct ClipRegion;
 struct DrawState {
-    Transform transform;      // node space -> design points (the frame)
-    float opacity = 1.0f;     // 0..1, product of the cascading ancestors
-    Color3B color;            // tint, product of the cascading ancestors
-    const ClipRegion* clip = nullptr; // set by clipping ancestors (scroll views, clipping nodes); owned by the renderer
+    Transform transform;  // node space -> design points (the frame)
+    float opacity = 1.0f; // 0..1, product of the cascading ancestors
+    Color3B color;        // tint, product of the cascading ancestors
+    const ClipRegion* clip =
+        nullptr; // set by clipping ancestors (scroll views, clipping nodes); owned by the renderer
 };
 
 // A game class reports its own name (the trace shows it). Put it in every game layer.
-#define ENGINE_CLASS_NAME(name) \
-    const char* className() const override { return #name; }
+#define ENGINE_CLASS_NAME(name)                                                                              \
+    const char* className() const override {                                                                 \
+        return #name;                                                                                        \
+    }
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     virtual bool init() { return true; }
     ~Node() override;
@@ -45,34 +48,71 @@ public:
     virtual const char* typeName() const { return "Node"; } // engine kind: Node, Sprite, Label, ...
 
     // [SECTION] Geometry
-    void setPosition(Vec2 p) { position_ = p; dirty(); }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        dirty();
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty(); }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        dirty();
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; dirty(); }
+    virtual void setContentSize(Size s) {
+        contentSize_ = s;
+        dirty();
+    }
     Size getContentSize() const { return contentSize_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; dirty(); }
-    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; dirty(); }
-    void setScaleX(float s) { scaleX_ = s; dirty(); }
-    void setScaleY(float s) { scaleY_ = s; dirty(); }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        dirty();
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx, scaleY_ = sy;
+        dirty();
+    }
+    void setScaleX(float s) {
+        scaleX_ = s;
+        dirty();
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        dirty();
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise positive (as seen on screen).
-    void setRotation(float deg) { rotationX_ = rotationY_ = deg; dirty(); }
+    void setRotation(float deg) {
+        rotationX_ = rotationY_ = deg;
+        dirty();
+    }
     float getRotation() const { return rotationX_; }
     // Separate x and y skew-rotations, used by the 3D rotate action's flat projection.
-    void setRotationSkew(float degX, float degY) { rotationX_ = degX, rotationY_ = degY; dirty(); }
+    void setRotationSkew(float degX, float degY) {
+        rotationX_ = degX, rotationY_ = degY;
+        dirty();
+    }
     float getRotationSkewX() const { return rotationX_; }
     float getRotationSkewY() const { return rotationY_; }
+    // Flat projection of a 3D rotation: tilting about x shortens the node vertically by cos(x), about y
+    // horizontally by cos(y); z is the ordinary rotation.
+    void setRotation3D(Vec3 r) {
+        tiltX_ = r.x, tiltY_ = r.y, rotationX_ = rotationY_ = r.z;
+        dirty();
+    }
+    Vec3 getRotation3D() const { return {tiltX_, tiltY_, rotationX_}; }
     // When set (layers, scenes), the position names the bottom-left corner instead of the anchor point;
     // the anchor still is the pivot for scale and rotation.
-    void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; dirty(); }
+    void setIgnoreAnchorPointForPosition(bool v) {
+        ignoreAnchor_ = v;
+        dirty();
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     Transform nodeToParentTransform() const;
@@ -125,13 +165,15 @@ public:
     void* getUserData() const { return userData_; }
 
     // [SECTION] Life
-    virtual void onEnter();  // the node's scene starts running (or is popped back): resumes actions etc.
-    virtual void onExit();   // the scene is replaced or covered by a push: pauses them
-    virtual void cleanup();  // stops actions and schedules, removes listeners; children too
+    virtual void onEnter(); // the node's scene starts running (or is popped back): resumes actions etc.
+    virtual void onExit();  // the scene is replaced or covered by a push: pauses them
+    virtual void cleanup(); // stops actions and schedules, removes listeners; children too
     bool isRunning() const { return running_; }
     // A node whose actions, schedules and listeners are paused (its scene is covered, or by hand).
     void pause();
     void resume();
+    // New nodes start paused: their actions and timers wait until the node enters a running scene.
+    bool isPaused() const { return paused_; }
 
     // [SECTION] Actions and schedules
     Action* runAction(Action* action); // retains; the first step happens in the next action update
@@ -159,16 +201,25 @@ public:
     // Draws the node itself; the default draws nothing.
     virtual void draw(Renderer& r, const DrawState& state);
     // Writes this node's fields for the trace's tree dump (kinds add their own; children excluded).
+    // Numbers are rounded to 1/1000 so dumps read well and compare byte for byte.
     virtual void describe(nlohmann::json& out) const;
+    // The state this node draws with, from the state its parent handed down.
     DrawState childState(const DrawState& parent) const;
+    // What this node hands down to its children, from its own state (opacity and colour cascade or not).
+    DrawState handDown(const DrawState& own) const;
+    // A game class has its own class name (ENGINE_CLASS_NAME); engine kinds answer "Node".
+    bool isGameClass() const;
 
-protected:
+  protected:
     Node();
     void dirty() { transformDirty_ = true; }
     void sortChildren() const;
 
-private:
+  private:
     friend class Director;
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
     void setParent(Node* p) { parent_ = p; }
     void insertChild(Node* child, int localZ);
 
@@ -189,7 +240,11 @@ private:
     std::string name_;
     void* userData_ = nullptr;
     bool running_ = false;
+    bool paused_ = true;
+    float tiltX_ = 0, tiltY_ = 0;
     uint64_t orderOfArrival_ = 0;
+    // Kept by the managers so cleanup can skip nodes with nothing registered.
+    uint32_t actionCount_ = 0, timerCount_ = 0, listenerCount_ = 0;
 
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
@@ -197,5 +252,8 @@ private:
     mutable bool transformDirty_ = true;
     mutable Transform toParent_;
 };
+
+// The node and all its descendants as nested objects with "children" (the trace's tree dump).
+void describeTree(const Node* node, nlohmann::json& out);
 
 } // namespace engine
