@@ -18,15 +18,23 @@ struct ImageRequest {
 // Draws onto a cleared (fully transparent) ARGB32 surface of req.width x req.height.
 using DrawFn = void (*)(cairo_t* cr, const ImageRequest& req);
 
-void registerDrawer(const char* name, DrawFn fn);
-// Returns nullptr when no drawer of that name was registered.
-DrawFn findDrawer(const std::string& name);
+// source: the file that defines the drawer; its base name groups the images on the contact sheets.
+void registerDrawer(const char* name, DrawFn fn, const char* source = "");
+
+struct DrawerInfo {
+    DrawFn fn = nullptr;
+    std::string family; // base name of the defining file, e.g. "shell" for art/shell.cpp
+};
+// Returns a null fn when no drawer of that name was registered.
+DrawerInfo findDrawer(const std::string& name);
 
 struct DrawerRegistration {
-    DrawerRegistration(const char* name, DrawFn fn) { registerDrawer(name, fn); }
+    DrawerRegistration(const char* name, DrawFn fn, const char* source = "") {
+        registerDrawer(name, fn, source);
+    }
 };
 
 #define ASSET_DRAWER(name)                                                                                   \
     static void name(cairo_t*, const ImageRequest&);                                                         \
-    static DrawerRegistration name##_reg(#name, name);                                                       \
+    static DrawerRegistration name##_reg(#name, name, __FILE__);                                             \
     static void name([[maybe_unused]] cairo_t* cr, [[maybe_unused]] const ImageRequest& req)

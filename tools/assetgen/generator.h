@@ -1,0 +1,27 @@
+// The generator run: loads the catalogue, checks it against the check list, then makes every file
+// (tones and images in parallel, speech on one worker of its own) and reports what it did.
+#pragma once
+
+#include "catalogue.h"
+
+#include <string>
+#include <vector>
+
+struct GeneratorOptions {
+    std::string catalogueDir;
+    std::string checklist; // empty: no check
+    std::string outDir;
+    std::vector<std::string> only; // generate just these files (no check-list check)
+    int threads = 0;               // 0: one per hardware thread
+};
+
+// The bytes of one output file, or empty with a message. fallback is set for stand-in images.
+std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error, bool& fallback);
+
+// Loads and checks the catalogue: parse errors, duplicate names, unknown recipes, missing check-list
+// names. Returns the jobs; problems go to errors.
+std::vector<AssetJob> plannedJobs(Catalogue& catalogue, const std::string& checklist,
+                                  std::vector<std::string>& errors);
+
+// Returns the process exit code.
+int runGenerator(const GeneratorOptions& options);

@@ -1,0 +1,67 @@
+// assetgen: makes every asset of the game from the catalogue (assets/*.cat) into one folder.
+//   assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... [--threads N]
+//   assetgen --contact-sheets DIR [--catalogue DIR]
+#include "contact_sheet.h"
+#include "generator.h"
+#include "thread_pool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifndef ASSETGEN_DEFAULT_CATALOGUE
+#define ASSETGEN_DEFAULT_CATALOGUE "assets"
+#endif
+
+namespace {
+int usage() {
+    std::fprintf(stderr, "usage: assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... "
+                         "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    GeneratorOptions options;
+    options.catalogueDir = ASSETGEN_DEFAULT_CATALOGUE;
+    options.outDir = "assets-out";
+    std::string sheets;
+    bool checklistGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") return usage(), 0;
+        if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
+            arg != "--threads" && arg != "--contact-sheets") {
+            std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
+            return usage();
+        }
+        if (!(v = value())) {
+            std::fprintf(stderr, "assetgen: %s needs a value\n", arg.c_str());
+            return usage();
+        }
+        if (arg == "--catalogue")
+            options.catalogueDir = v;
+        else if (arg == "--checklist")
+            options.checklist = v, checklistGiven = true;
+        else if (arg == "--out")
+            options.outDir = v;
+        else if (arg == "--only")
+            options.only.push_back(v);
+        else if (arg == "--threads")
+            options.threads = std::atoi(v);
+        else
+            sheets = v;
+    }
+    if (!checklistGiven) options.checklist = options.catalogueDir + "/checklist.txt";
+    if (!sheets.empty()) {
+        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
+        std::vector<std::string> errors;
+        auto jobs = plannedJobs(catalogue, "", errors);
+        for (const auto& e : errors)
+            std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+        return writeContactSheets(jobs, sheets, options.threads > 0 ? options.threads : defaultThreads());
+    }
+    return runGenerator(options);
+}

@@ -1,0 +1,302 @@
+#include "particles.h"
+
+#include "params.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Every key written, in file order; integer-valued keys are written as <integer>.
+struct Key {
+    const char* name;
+    bool integer;
+};
+const Key kKeys[] = {
+    {"maxParticles", true},
+    {"duration", false},
+    {"emitterType", true},
+    {"angle", false},
+    {"angleVariance", false},
+    {"speed", false},
+    {"speedVariance", false},
+    {"gravityx", false},
+    {"gravityy", false},
+    {"radialAcceleration", false},
+    {"radialAccelVariance", false},
+    {"tangentialAcceleration", false},
+    {"tangentialAccelVariance", false},
+    {"particleLifespan", false},
+    {"particleLifespanVariance", false},
+    {"startParticleSize", false},
+    {"startParticleSizeVariance", false},
+    {"finishParticleSize", false},
+    {"finishParticleSizeVariance", false},
+    {"rotationStart", false},
+    {"rotationStartVariance", false},
+    {"rotationEnd", false},
+    {"rotationEndVariance", false},
+    {"sourcePositionVariancex", false},
+    {"sourcePositionVariancey", false},
+    {"startColorRed", false},
+    {"startColorGreen", false},
+    {"startColorBlue", false},
+    {"startColorAlpha", false},
+    {"startColorVarianceRed", false},
+    {"startColorVarianceGreen", false},
+    {"startColorVarianceBlue", false},
+    {"startColorVarianceAlpha", false},
+    {"finishColorRed", false},
+    {"finishColorGreen", false},
+    {"finishColorBlue", false},
+    {"finishColorAlpha", false},
+    {"finishColorVarianceRed", false},
+    {"finishColorVarianceGreen", false},
+    {"finishColorVarianceBlue", false},
+    {"finishColorVarianceAlpha", false},
+    {"blendFuncSource", true},
+    {"blendFuncDestination", true},
+    {"maxRadius", false},
+    {"maxRadiusVariance", false},
+    {"minRadius", false},
+    {"rotatePerSecond", false},
+    {"rotatePerSecondVariance", false},
+    {"positionType", true},
+};
+
+constexpr double kSrcAlpha = 770, kOne = 1, kOneMinusSrcAlpha = 771;
+
+using Fields = std::map<std::string, double>;
+
+struct Preset {
+    std::string texture;
+    Fields fields;
+};
+
+void colour(Fields& f, const char* which, double r, double g, double b, double a) {
+    std::string w = which;
+    f[w + "ColorRed"] = r, f[w + "ColorGreen"] = g, f[w + "ColorBlue"] = b, f[w + "ColorAlpha"] = a;
+}
+void variance(Fields& f, const char* which, double r, double g, double b, double a) {
+    std::string w = which;
+    f[w + "ColorVarianceRed"] = r, f[w + "ColorVarianceGreen"] = g, f[w + "ColorVarianceBlue"] = b,
+          f[w + "ColorVarianceAlpha"] = a;
+}
+
+// Shared starting point: a one-second burst in all directions, alpha-blended, fading out.
+Fields base() {
+    Fields f;
+    for (const auto& k : kKeys)
+        f[k.name] = 0;
+    f["maxParticles"] = 100, f["duration"] = 1.0, f["angle"] = 90, f["angleVariance"] = 180;
+    f["speed"] = 150, f["speedVariance"] = 50, f["particleLifespan"] = 1.0,
+    f["particleLifespanVariance"] = 0.3;
+    f["startParticleSize"] = 24, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 6;
+    colour(f, "start", 1, 1, 1, 1);
+    colour(f, "finish", 1, 1, 1, 0);
+    f["blendFuncSource"] = kSrcAlpha, f["blendFuncDestination"] = kOneMinusSrcAlpha;
+    return f;
+}
+
+Preset confetti() { // falling paper from the top edge, every colour
+    Fields f = base();
+    f["maxParticles"] = 320, f["duration"] = 3.5, f["angle"] = 270, f["angleVariance"] = 20;
+    f["speed"] = 260, f["speedVariance"] = 90, f["gravityy"] = -120, f["tangentialAccelVariance"] = 40;
+    f["particleLifespan"] = 4.5, f["particleLifespanVariance"] = 1.0;
+    f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 22;
+    f["rotationStartVariance"] = 180, f["rotationEnd"] = 360, f["rotationEndVariance"] = 360;
+    f["sourcePositionVariancex"] = 400, f["sourcePositionVariancey"] = 10;
+    colour(f, "start", 0.6, 0.6, 0.6, 1);
+    variance(f, "start", 0.4, 0.4, 0.4, 0);
+    colour(f, "finish", 0.6, 0.6, 0.6, 0.9);
+    variance(f, "finish", 0.4, 0.4, 0.4, 0);
+    return {"particle_confetti.png", f};
+}
+
+Preset fireworkCore() { // the game sets its colour, so no variance here
+    Fields f = base();
+    f["maxParticles"] = 600, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
+    f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
+    f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 4;
+    colour(f, "finish", 1, 1, 1, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_spark.png", f};
+}
+
+Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
+    Fields f = base();
+    f["maxParticles"] = 500, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
+    f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
+    f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
+    f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
+    colour(f, "start", 1, 0.85, 0.35, 1);
+    variance(f, "start", 0, 0.1, 0.2, 0);
+    colour(f, "finish", 1, 0.45, 0.8, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_star.png", f};
+}
+
+Preset fuse() { // a small, dense, short-lived sparkle that trails a moving point
+    Fields f = base();
+    f["maxParticles"] = 150, f["duration"] = -1, f["speed"] = 70, f["speedVariance"] = 35,
+    f["gravityy"] = -90;
+    f["particleLifespan"] = 0.45, f["particleLifespanVariance"] = 0.15;
+    f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 2;
+    f["sourcePositionVariancex"] = 3, f["sourcePositionVariancey"] = 3;
+    colour(f, "start", 1, 0.85, 0.3, 1);
+    variance(f, "start", 0, 0.15, 0.2, 0);
+    colour(f, "finish", 1, 0.3, 0.05, 0);
+    f["blendFuncDestination"] = kOne, f["positionType"] = 1;
+    return {"particle_spark.png", f};
+}
+
+Preset trail() { // a soft glittering trail left behind a flying item
+    Fields f = base();
+    f["maxParticles"] = 90, f["duration"] = -1, f["speed"] = 25, f["speedVariance"] = 15;
+    f["particleLifespan"] = 0.6, f["particleLifespanVariance"] = 0.2;
+    f["startParticleSize"] = 28, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
+    f["rotationEnd"] = 270, f["rotationEndVariance"] = 90;
+    colour(f, "start", 1, 0.6, 0.9, 1);
+    variance(f, "start", 0, 0.3, 0.1, 0);
+    colour(f, "finish", 1, 0.9, 0.4, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_star.png", f};
+}
+
+Preset notes() { // a puff of coloured music notes floating up
+    Fields f = base();
+    f["maxParticles"] = 30, f["duration"] = 0.4, f["angleVariance"] = 35, f["speed"] = 110,
+    f["speedVariance"] = 30;
+    f["gravityy"] = 30, f["particleLifespan"] = 1.2, f["particleLifespanVariance"] = 0.3;
+    f["startParticleSize"] = 38, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 30;
+    f["rotationStart"] = -15, f["rotationStartVariance"] = 15, f["rotationEnd"] = 15,
+    f["rotationEndVariance"] = 15;
+    colour(f, "start", 0.6, 0.5, 0.7, 1);
+    variance(f, "start", 0.4, 0.4, 0.3, 0);
+    colour(f, "finish", 0.6, 0.5, 0.7, 0);
+    variance(f, "finish", 0.4, 0.4, 0.3, 0);
+    return {"particle_note.png", f};
+}
+
+Preset balloonBurst() { // scraps of balloon flying out and dropping
+    Fields f = base();
+    f["maxParticles"] = 150, f["duration"] = 0.3, f["speed"] = 280, f["speedVariance"] = 90,
+    f["gravityy"] = -350;
+    f["particleLifespan"] = 0.7, f["particleLifespanVariance"] = 0.2;
+    f["startParticleSize"] = 18, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
+    f["rotationEnd"] = 540, f["rotationEndVariance"] = 180;
+    colour(f, "start", 0.7, 0.6, 0.7, 1);
+    variance(f, "start", 0.3, 0.4, 0.3, 0);
+    colour(f, "finish", 0.7, 0.6, 0.7, 0);
+    variance(f, "finish", 0.3, 0.4, 0.3, 0);
+    return {"particle_confetti.png", f};
+}
+
+Preset burst() { // a celebration burst of stars; colour and shape vary per file
+    Fields f = base();
+    f["maxParticles"] = 160, f["duration"] = 0.7, f["speed"] = 240, f["speedVariance"] = 80,
+    f["gravityy"] = -160;
+    f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
+    f["startParticleSize"] = 34, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 10;
+    f["rotationEnd"] = 360, f["rotationEndVariance"] = 180;
+    colour(f, "start", 1, 0.9, 0.4, 1);
+    variance(f, "start", 0, 0.1, 0.3, 0);
+    colour(f, "finish", 1, 0.5, 0.9, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_star.png", f};
+}
+
+Preset spiral() { // stars circling outwards from the centre
+    Fields f = base();
+    f["emitterType"] = 1, f["maxParticles"] = 120, f["duration"] = 0.8;
+    f["particleLifespan"] = 1.0, f["particleLifespanVariance"] = 0.2;
+    f["maxRadius"] = 10, f["maxRadiusVariance"] = 10, f["minRadius"] = 220;
+    f["rotatePerSecond"] = 180, f["rotatePerSecondVariance"] = 40;
+    f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 10;
+    colour(f, "start", 1, 0.85, 0.3, 1);
+    variance(f, "start", 0, 0.15, 0.3, 0);
+    colour(f, "finish", 0.9, 0.5, 1, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_star.png", f};
+}
+
+Preset shine() { // a few slow twinkles around a sticker or bubble
+    Fields f = base();
+    f["maxParticles"] = 40, f["duration"] = 0.5, f["speed"] = 12, f["speedVariance"] = 8;
+    f["particleLifespan"] = 0.6, f["particleLifespanVariance"] = 0.2;
+    f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 0;
+    f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
+    f["sourcePositionVariancex"] = 60, f["sourcePositionVariancey"] = 40;
+    colour(f, "start", 1, 1, 0.8, 1);
+    variance(f, "start", 0, 0, 0.2, 0);
+    colour(f, "finish", 1, 0.9, 0.6, 0);
+    f["blendFuncDestination"] = kOne;
+    return {"particle_spark.png", f};
+}
+
+using PresetFn = Preset (*)();
+const std::map<std::string, PresetFn>& presets() {
+    static const std::map<std::string, PresetFn> table = {
+        {"confetti", confetti},
+        {"firework_core", fireworkCore},
+        {"firework_ring", fireworkRing},
+        {"fuse", fuse},
+        {"trail", trail},
+        {"notes", notes},
+        {"balloon_burst", balloonBurst},
+        {"burst", burst},
+        {"spiral", spiral},
+        {"shine", shine},
+    };
+    return table;
+}
+
+std::string number(double v, bool integer) {
+    char buf[32];
+    if (integer)
+        std::snprintf(buf, sizeof buf, "%ld", std::lround(v));
+    else
+        std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+} // namespace
+
+bool particlePresetExists(const std::string& name) {
+    return presets().count(name) != 0;
+}
+
+std::string renderParticles(const AssetJob& job, std::string& error) {
+    auto it = presets().find(job.entry->recipe);
+    if (it == presets().end()) {
+        error = "unknown particle preset '" + job.entry->recipe + "'";
+        return "";
+    }
+    Preset preset = it->second();
+    Params p = Params::parse(job.entry->params);
+    if (!p.error().empty()) {
+        error = p.error();
+        return "";
+    }
+    for (const auto& [key, value] : p.all()) {
+        if (key == "texture") {
+            preset.texture = value;
+        } else if (preset.fields.count(key)) {
+            preset.fields[key] = p.number(key, preset.fields[key]);
+        } else {
+            error = "particle field '" + key + "' is not one the engine reads";
+            return "";
+        }
+    }
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& k : kKeys) {
+        const char* tag = k.integer ? "integer" : "real";
+        out += "\t<key>" + std::string(k.name) + "</key>\n\t<" + tag + ">" +
+               number(preset.fields[k.name], k.integer) + "</" + tag + ">\n";
+    }
+    out += "\t<key>textureFileName</key>\n\t<string>" + preset.texture + "</string>\n</dict>\n</plist>\n";
+    return out;
+}
