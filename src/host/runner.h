@@ -25,8 +25,8 @@ namespace host {
 struct RunConfig {
     engine::Size frame{1080, 1920}; // the device frame in pixels
     uint32_t seed = 0;
-    std::string settingsPath; // empty: an empty store in memory
-    std::string shotsDir;     // empty: `shot` lines write nothing
+    std::string settingsPath{}; // empty: an empty store in memory
+    std::string shotsDir{};     // empty: `shot` lines write nothing
 };
 
 // A design point (768 x 1024, bottom-left origin) as view pixels of the frame (top-left origin).

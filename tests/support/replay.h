@@ -35,11 +35,11 @@
 namespace replay {
 
 struct Options {
-    std::optional<unsigned> seed; // --seed N (the runner's default otherwise)
-    std::string frame;            // --frame WxH, e.g. "1080x1920"; empty = the default frame
-    std::string settings;         // --settings FILE; empty = an empty in-memory store
-    std::string shots;            // --shots DIR; empty = shots are not written
-    std::vector<std::string> extraArgs;
+    std::optional<unsigned> seed{}; // --seed N (the runner's default otherwise)
+    std::string frame{};            // --frame WxH, e.g. "1080x1920"; empty = the default frame
+    std::string settings{};         // --settings FILE; empty = an empty in-memory store
+    std::string shots{};            // --shots DIR; empty = shots are not written
+    std::vector<std::string> extraArgs{};
 };
 
 inline bool matches(const nlohmann::json& value, const nlohmann::json& pattern) {

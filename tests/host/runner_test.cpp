@@ -1,0 +1,266 @@
+// The runner driven in-process against a small scene of its own (the game keeps globals, so game
+// runs happen in their own processes; see binary_test.cpp).
+#include "host/runner.h"
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/events.h"
+#include "engine/java.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/recorder.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/task_queue.h"
+#include "engine/view.h"
+#include "services/JavaClasses.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TestLayer : public engine::Layer {
+  public:
+    ENGINE_CLASS_NAME(TestLayer)
+    static TestLayer* create() { return engine::createWith<TestLayer>(); }
+
+    bool init() override {
+        if (!Layer::init()) return false;
+        auto at = [](const char* what, engine::Touch* t) {
+            engine::logf("%s %.0f %.0f", what, t->getLocation().x, t->getLocation().y);
+        };
+        auto* touch = engine::EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [at](engine::Touch* t, engine::Event*) {
+            at("began", t);
+            return true;
+        };
+        touch->onTouchMoved = [at](engine::Touch* t, engine::Event*) { at("moved", t); };
+        touch->onTouchEnded = [at](engine::Touch* t, engine::Event*) { at("ended", t); };
+        auto& events = engine::Director::instance().eventDispatcher();
+        events.addEventListenerWithSceneGraphPriority(touch, this);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [](engine::KeyCode k, engine::Event*) {
+            if (k == engine::KeyCode::Back) engine::log("back");
+        };
+        events.addEventListenerWithSceneGraphPriority(keys, this);
+        scheduleOnce([](float) { engine::log("one second"); }, "tick", 1.0f);
+        return true;
+    }
+};
+
+std::string query(const char* method) {
+    engine::JavaMethodInfo info;
+    if (!engine::java().getStaticMethodInfo(info, JavaClasses::AdBridge, method, "()Ljava/lang/String;"))
+        return "(missing)";
+    return engine::stringFromJava(engine::java().callStaticStringMethod(info));
+}
+
+class TestApp : public host::App {
+  public:
+    void launch() override {
+        auto& director = engine::Director::instance();
+        director.getView()->setDesignResolutionSize(768, 1024);
+        engine::logf("icon %s banner %s", query("isIconLoaded").c_str(), query("bannerHeight").c_str());
+        engine::logf("random %d", engine::randomInt(1, 1000000));
+        engine::settings().setInt("Launches", engine::settings().getInt("Launches") + 1);
+        engine::audio().play("launch.mp3");
+        auto* scene = engine::Scene::create();
+        scene->addChild(TestLayer::create());
+        director.runWithScene(scene);
+    }
+    void enterBackground() override { engine::Director::instance().stopAnimation(); }
+    void enterForeground() override { engine::Director::instance().startAnimation(); }
+    void rewardEntry(host::cmd::Reward) override {
+        engine::mainThreadQueue().post(
+            [] { engine::recorder().listener("onUserEarnedReward", "TestLayer", "main"); });
+    }
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Director::reset(); }
+    void TearDown() override { engine::Director::reset(); }
+
+    // Plays `text` and answers the trace as text.
+    std::string play(const std::string& text, host::RunConfig config = {}) {
+        auto parsed = host::parseScript(text, "test.script");
+        if (auto* e = std::get_if<host::ParseError>(&parsed)) {
+            ADD_FAILURE() << e->message;
+            return "";
+        }
+        std::ostringstream out;
+        host::Trace trace(&out);
+        TestApp app;
+        {
+            host::Runner runner(app, trace, config);
+            EXPECT_EQ(runner.run(std::get<host::Script>(parsed)), 0);
+            frames = runner.frames();
+        }
+        engine::Director::reset();
+        return out.str();
+    }
+
+    std::vector<nlohmann::json> events(const std::string& text, host::RunConfig config = {}) {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(play(text, config));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+
+    // "t ev detail" lines of the log events (and scene/listener/entry ones), for readable expectations.
+    static std::vector<std::string> story(const std::vector<nlohmann::json>& evs) {
+        std::vector<std::string> out;
+        for (const auto& e : evs) {
+            std::string ev = e["ev"];
+            char t[16];
+            std::snprintf(t, sizeof t, "%.3f", e["t"].get<double>());
+            if (ev == "log") out.push_back(std::string(t) + " " + e["text"].get<std::string>());
+            if (ev == "scene") out.push_back(std::string(t) + " scene " + e["op"].get<std::string>());
+            if (ev == "entry" || ev == "listener")
+                out.push_back(std::string(t) + " " + ev + " " + e["thread"].get<std::string>());
+        }
+        return out;
+    }
+
+    uint64_t frames = 0;
+};
+
+using Story = std::vector<std::string>;
+
+TEST(DesignToView, DesignPointsBecomeFramePixelsFromTheTopLeft) {
+    struct Case {
+        host::Point design;
+        engine::Size frame;
+        engine::Vec2 view;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1080, 1920}, {0, 1920}},
+        {{768, 1024}, {1080, 1920}, {1080, 0}},
+        {{384, 512}, {1080, 1920}, {540, 960}},
+        {{684, 946}, {768, 1024}, {684, 78}},
+    };
+    for (const auto& c : cases) {
+        auto v = host::designToView(c.design, c.frame);
+        EXPECT_FLOAT_EQ(v.x, c.view.x);
+        EXPECT_FLOAT_EQ(v.y, c.view.y);
+    }
+}
+
+TEST_F(RunnerTest, TouchesAndKeysReachTheSceneWhenTheirLineRuns) {
+    auto s =
+        story(events("wait 0.5\ntap 100 200\ndrag 0 0 768 1024 0.05\nkey back\n", {.frame = {1080, 1920}}));
+    EXPECT_EQ(s,
+              (Story{"0.000 icon NO banner 0", s[1], "0.017 scene run", "0.500 began 100 200",
+                     "0.500 ended 100 200", "0.500 began 0 0", "0.500 moved 256 341", "0.517 moved 512 683",
+                     "0.533 moved 768 1024", "0.550 ended 768 1024", "0.550 back"}));
+    EXPECT_EQ(frames, 33u);
+}
+
+TEST_F(RunnerTest, JavaLinesBeforeLaunchApplyFromTheStart) {
+    auto s = story(events("java isIconLoaded YES\njava-missing bannerHeight\nlaunch\n"));
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s[0], "0.000 icon YES banner (missing)");
+}
+
+TEST_F(RunnerTest, MissingMethodLookupIsTraced) {
+    auto evs = events("java-missing bannerHeight\nlaunch\n");
+    auto it = std::find_if(evs.begin(), evs.end(), [](auto& e) { return e["ev"] == "java_missing"; });
+    ASSERT_NE(it, evs.end());
+    EXPECT_EQ((*it)["method"], "bannerHeight");
+    EXPECT_EQ((*it)["class"], JavaClasses::AdBridge);
+}
+
+TEST_F(RunnerTest, BackgroundStopsFramesButTheClockRuns) {
+    auto s = story(events("launch\nbackground\nwait 2\nforeground\nwait 1.5\n"));
+    // The timer started with the scene needs sixty frames; none ran in the background.
+    EXPECT_EQ(s.back(), "3.000 one second");
+    EXPECT_EQ(frames, 210u);
+}
+
+TEST_F(RunnerTest, RewardIsCalledFromItsOwnThreadAndHeardOnTheMainThread) {
+    auto s = story(events("wait 0.1\nreward earned\nframe\n"));
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[s.size() - 2], "0.100 entry java");
+    EXPECT_EQ(s.back(), "0.117 listener main");
+}
+
+TEST_F(RunnerTest, StoreLinesSeedTheSettingsWithoutBeingTraced) {
+    auto evs = events("store int Launches 4\nlaunch\n");
+    std::vector<nlohmann::json> settings;
+    for (auto& e : evs)
+        if (e["ev"] == "setting") settings.push_back(e);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].dump(), R"({"ev":"setting","key":"Launches","t":0.0,"type":"int","value":5})");
+}
+
+TEST_F(RunnerTest, SettingsFileIsReadAndWritten) {
+    auto path = std::filesystem::temp_directory_path() / "toyphone-runner-settings.json";
+    std::filesystem::remove(path);
+    events("launch\n", {.settingsPath = path.string()});
+    events("launch\n", {.settingsPath = path.string()});
+    engine::FileSettings reread(path.string());
+    EXPECT_EQ(reread.getInt("Launches"), 2);
+    std::filesystem::remove(path);
+}
+
+TEST_F(RunnerTest, SameScriptAndSeedGiveTheSameTrace) {
+    const char* script = "wait 1.2\ntap 10 20\ndump\nwait 0.3\n";
+    std::string a = play(script, {.seed = 5});
+    std::string b = play(script, {.seed = 5});
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, play(script, {.seed = 6})); // the seed reaches the random engine
+}
+
+TEST_F(RunnerTest, DumpWritesTheRunningSceneTree) {
+    auto evs = events("frame\ndump\n");
+    ASSERT_FALSE(evs.empty());
+    const auto& tree = evs.back();
+    ASSERT_EQ(tree["ev"], "tree");
+    EXPECT_EQ(tree["root"]["type"], "Scene");
+    ASSERT_EQ(tree["root"]["children"].size(), 1u);
+    EXPECT_EQ(tree["root"]["children"][0]["class"], "TestLayer");
+    EXPECT_TRUE(tree["below"].empty());
+}
+
+TEST_F(RunnerTest, ShotWritesAPngOfTheFrame) {
+    auto dir = std::filesystem::temp_directory_path() / "toyphone-runner-shots";
+    std::filesystem::remove_all(dir);
+    events("frame\nshot first\n", {.shotsDir = dir.string()});
+    std::ifstream png(dir / "first.png", std::ios::binary);
+    ASSERT_TRUE(png);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    EXPECT_EQ(head[1], 'P');
+    auto be32 = [&](int at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_EQ(be32(16), 768);
+    EXPECT_EQ(be32(20), 1024);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(JavaSide, EveryMethodIsRegisteredAndQueriesAnswerTheirDefaults) {
+    engine::Java java;
+    host::JavaSide side;
+    side.install(java);
+    for (const auto& m : host::javaMethods()) {
+        engine::JavaMethodInfo info;
+        EXPECT_TRUE(java.getStaticMethodInfo(info, m.cls, m.method, m.sig)) << m.method;
+    }
+    EXPECT_EQ(side.answer("isIconLoaded"), "NO");
+    EXPECT_EQ(side.answer("isLoadinterstitialAd"), "NO");
+    EXPECT_EQ(side.answer("bannerHeight"), "0");
+    side.setAnswer("bannerHeight", " 90");
+    engine::JavaMethodInfo info;
+    ASSERT_TRUE(
+        java.getStaticMethodInfo(info, JavaClasses::AdBridge, "bannerHeight", "()Ljava/lang/String;"));
+    EXPECT_EQ(java.callStaticStringMethod(info), std::optional<std::string>(" 90"));
+}
+
+} // namespace
