@@ -21,5 +21,9 @@ class AppDelegate {
     static void GetBannerHeight(engine::Node* node);
 };
 
+// The share of the device height the top banner covers, or 0 when the height is not a usable value
+// (none yet, negative, or the whole screen). The game layer shrinks by it and icon ads follow it.
+float bannerShare(int bannerHeight);
+
 // GetBannerHeight now and once a second for as long as `node` lives.
 void viewScale(engine::Node* node);

@@ -1,13 +1,51 @@
 #include "shell/ComingSoon.h"
 
-engine::Scene* ComingSoon::createScene(int levelNo) {
-    auto* scene = engine::Scene::create();
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
+#include "shell/LevelScreen.h"
+#include "shell/ScreenListeners.h"
+
+#include <string>
+
+using namespace engine;
+
+Scene* ComingSoon::createScene(int levelNo) {
+    auto* scene = Scene::create();
     if (auto* layer = create(levelNo)) scene->addChild(layer);
     return scene;
 }
 
 bool ComingSoon::init(int n) {
-    if (!engine::Layer::init()) return false;
+    if (!Layer::init()) return false;
     levelNo = n;
+
+    auto* background = Sprite::create("BA_NewLevel_Screen_BG.png");
+    background->setPosition(384, 512);
+    addChild(background);
+
+    // The level's own button, gently pulsing, over a card that says it is on its way.
+    auto* card = Sprite::create("BA_NewLevels_Popup.png");
+    card->setPosition(384, 512);
+    addChild(card);
+
+    auto* level = Sprite::create("New_Level_" + std::to_string(levelNo) + ".png");
+    level->setPosition(384, 600);
+    addChild(level);
+    kit::pulse(level);
+
+    auto* text = Label::createWithTTF("Coming soon!", "JungleAdventurer.ttf", 64);
+    text->setTextColor({255, 255, 255, 255});
+    text->enableShadow();
+    text->setPosition(384, 380);
+    addChild(text);
+
+    shell::listenToKeys(this);
     return true;
+}
+
+void ComingSoon::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::Back) Director::instance().replaceScene(LevelScreen::createScene());
 }

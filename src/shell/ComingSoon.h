@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in for a level whose mini-game is not in the game yet: a friendly card; back returns to
 // the level select.
+#include "engine/events.h"
 #include "engine/scene.h"
 
 class ComingSoon : public engine::Layer {
@@ -10,6 +11,7 @@ class ComingSoon : public engine::Layer {
     static ComingSoon* create(int levelNo) { return engine::createWith<ComingSoon>(levelNo); }
     using engine::Layer::init;
     bool init(int levelNo);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
   private:
     int levelNo = 0;
