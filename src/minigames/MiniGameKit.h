@@ -1,0 +1,190 @@
+#pragma once
+// The mini-game kit: the behaviours all twelve mini-games share, written once. Each game keeps its own
+// members (by the names its design gives them) and calls these by the same names.
+//
+// How a game uses it (the whole pattern, in the order its init runs):
+//
+//   class PopItView : public engine::Layer {
+//   public:
+//       ENGINE_CLASS_NAME(PopItView)              // the kit finds the game's row by this name
+//       static engine::Scene* createScene() { return kit::createScene<PopItView>(); }
+//       static PopItView* create() { return kit::create<PopItView>(); }
+//       bool init() override;
+//       bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+//       void onTouchMoved(engine::Touch* touch, engine::Event* event);
+//       void onTouchEnded(engine::Touch* touch, engine::Event* event);
+//       void touch_manage(float dt) { touchBusy = 0; }
+//       void Appriciation_Sound() { kit::Appriciation_Sound(background, praiseCount); }  // guarded form
+//       void ViewComplete(float) { kit::ViewComplete(confetti); }
+//       engine::Vec2 touchPoint; int toolState = 1; int touchBusy = 0; int praiseCount = 0; ...
+//   };
+//
+//   bool PopItView::init() {
+//       if (!engine::Layer::init()) return false;
+//       kit::startSteps(this);                 // steps A-F in this class's order, panel at its z-order
+//       ... build the screen (kit::designPoint(x, y) for design-relative positions) ...
+//       confetti = kit::createConfetti(this);  // pop-it games only
+//       kit::addTouchListener(this);           // swallows or not, as the class's row says
+//       return true;
+//   }
+//
+//   bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+//       kit::convertTouch(touch, this, touchPoint);
+//       if (kit::touchGateClosed(touchBusy, toolState)) return true;
+//       ... touchBusy = 1; kit::scheduleTouchManage(this, 0.5f); ...
+//       return true;
+//   }
+//
+// The other pieces: kit::Appriciation_Sound(praiseCount) is the unguarded praise form,
+// kit::ToolCompleteParticle(...) the completion burst, kit::timer_update_method(hourLabel, minuteLabel)
+// the status-bar clock (schedule it every frame), kit::press / kit::pulse / kit::wobble the button
+// animations, kit::arm / kit::disarm / kit::isArmed the opacity latch, kit::placeIconAd the icon ad.
+// The panel a game gets is in its global (Coin_Calling_view, CoinPanal_PopItView, ...).
+//
+// [SECTION] Design-relative scaling
+// [SECTION] The class table and the start steps A-F
+// [SECTION] Scene factory
+// [SECTION] Touch listener, touch point, touch gate, touch_manage
+// [SECTION] Praise voice, completion burst, celebration
+// [SECTION] Status-bar clock, icon ad, button animations, latches
+#include "engine/director.h"
+#include "engine/events.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/scene.h"
+
+#include <functional>
+#include <string>
+
+class coin_panal;
+
+namespace kit {
+
+// [SECTION] Design-relative scaling
+// Design values scale by the window against 768 x 1024 (factor 1 under the exact-fit view); offsets
+// written "plus n points" are added after scaling.
+float designScaleX();
+float designScaleY();
+inline float designX(float x) {
+    return designScaleX() * x;
+}
+inline float designY(float y) {
+    return designScaleY() * y;
+}
+inline engine::Vec2 designPoint(float x, float y) {
+    return {designX(x), designY(y)};
+}
+
+// [SECTION] The class table and the start steps A-F
+// One row per mini-game class: the start steps it runs (letters A-F, in its order), its analytics
+// screen name (null: no step A), the z-order of its panel, whether its touch listener swallows, and
+// the global that holds its panel.
+struct GameRow {
+    const char* className;
+    const char* steps;
+    const char* screenName;
+    int panelZ;
+    bool swallows;
+    coin_panal** panel;
+};
+
+// The row of a class by its name; null for a class that is not a mini-game.
+const GameRow* rowFor(const std::string& className);
+
+// Runs the start steps of `game`'s row (found by its class name) right after the layer's own init:
+//   A analytics screen + "<name>Start" event + exitName = "<name>Exit"
+//   B viewScale   C remove the reward listener   D purge the texture cache
+//   E the panel, into the class's global, at the row's z-order   F the pop-it icon ad
+// Classes without step A clear exitName, so leaving them never logs the previous game's exit.
+// Returns the panel (also in the class's global), or null when the class has none.
+coin_panal* startSteps(engine::Layer* game);
+
+// [SECTION] Scene factory
+// Allocates without throwing, zero-fills, constructs, runs init and autoreleases; null on failure.
+template <class T> T* create() {
+    return engine::createWith<T>();
+}
+
+// A new scene holding one new layer of the class (an empty scene if the layer cannot be made).
+template <class T> engine::Scene* createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    if (T* layer = create<T>()) scene->addChild(layer);
+    return scene;
+}
+
+// [SECTION] Touch listener, touch point, touch gate, touch_manage
+void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
+                           std::function<void(engine::Touch*, engine::Event*)> moved,
+                           std::function<void(engine::Touch*, engine::Event*)> ended);
+
+// A one-by-one listener bound to the game's own onTouchBegan / onTouchMoved / onTouchEnded at
+// scene-graph priority, swallowing where the game's row says so.
+template <class T> void addTouchListener(T* game) {
+    registerTouchListener(
+        game, [game](engine::Touch* t, engine::Event* e) { return game->onTouchBegan(t, e); },
+        [game](engine::Touch* t, engine::Event* e) { game->onTouchMoved(t, e); },
+        [game](engine::Touch* t, engine::Event* e) { game->onTouchEnded(t, e); });
+}
+
+// The touch's view location, then GL, then the layer's node space, each stored in touchPoint in turn.
+void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touchPoint);
+
+// True while a tap must be ignored: an interaction is still animating or the game is not ready.
+inline bool touchGateClosed(int touchBusy, int toolState = 1, int readyValue = 1) {
+    return touchBusy != 0 || toolState != readyValue;
+}
+
+// touch_manage(dt) once after `delay`; scheduling it again while pending replaces the pending one.
+template <class T> void scheduleTouchManage(T* game, float delay) {
+    game->scheduleOnce([game](float dt) { game->touch_manage(dt); }, "touch_manage", delay);
+}
+
+// [SECTION] Praise voice, completion burst, celebration
+// The ten praise files in cycle order; number n (1..10) is kPraiseFiles[n - 1].
+extern const char* const kPraiseFiles[10];
+
+// Guarded form: silent while `background` still runs the 1.6 s guard of the previous praise.
+void Appriciation_Sound(engine::Node* background, int& praiseCount);
+// Unguarded form: always speaks, walking the same cycle.
+void Appriciation_Sound(int& praiseCount);
+
+// A burst from `file` at `position` (layer space), started after `delay` with "tool_complete.mp3" and
+// `praise` (the game's Appriciation_Sound). The previous burst stays on screen; completeBurst is moved on.
+void ToolCompleteParticle(engine::Layer* game, engine::ParticleSystem*& completeBurst, engine::Vec2 position,
+                          float scale, float delay, const std::string& file, std::function<void()> praise);
+
+// The full-screen confetti of the pop-it games, created stopped at the top centre, z-order 100.
+engine::ParticleSystem* createConfetti(engine::Layer* game);
+// Restarts the confetti for 3.5 s with the full-screen fanfare and the cheer.
+void ViewComplete(engine::ParticleSystem* confetti);
+
+// [SECTION] Status-bar clock, icon ad, button animations, latches
+// The local hour and minute as "%02d"; if the time cannot be read the labels keep what they show.
+void timer_update_method(engine::Label* hourLabel, engine::Label* minuteLabel);
+
+// When an icon ad is loaded and a banner taller than 20 px is up: record iconAt in StoreiconadX/Y, put
+// `frame` (if any) at frameAt and show the ad centred at iconAt, pulled down by the banner's share of
+// the screen as the game layer is; otherwise hide it. Both points are design values (unscaled).
+// Returns whether it was shown.
+bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt, float size);
+
+// Press: back-ease-out scale to 1.1 in 0.2 s, back to 1.0 in 0.2 s, then `then`.
+void press(engine::Node* button, std::function<void()> then);
+// Pulse: scale to `low` in 0.5 s and back to `high` in 0.5 s, forever.
+void pulse(engine::Node* node, float low = 0.9f, float high = 1.0f);
+// Wobble: a squash-and-stretch of six 0.1 s steps, then a 1.0 s rest, forever.
+void wobble(engine::Node* node);
+
+// The one-shot opacity latch: 255 = armed (not used yet), anything lower = used.
+inline void arm(engine::Node* node) {
+    node->setOpacity(255);
+}
+inline void disarm(engine::Node* node, uint8_t used = 254) {
+    node->setOpacity(used);
+}
+inline bool isArmed(const engine::Node* node) {
+    return node->getOpacity() == 255;
+}
+
+} // namespace kit

@@ -1,0 +1,113 @@
+#include "shell/coin_panal.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "minigames/MiniGameKit.h"
+#include "services/Plexad.h"
+#include "shell/Exit_PopUp_Ad_View.h"
+#include "shell/Globals.h"
+#include "shell/LoadingScreen_Complete.h"
+#include "shell/PlayArea_NewScreen.h"
+
+namespace {
+
+engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+bool busy(const engine::Node* node) {
+    return node->getNumberOfRunningActions() > 0;
+}
+
+void pushScene(engine::Scene* scene) {
+    if (scene) engine::Director::instance().pushScene(scene);
+}
+
+} // namespace
+
+coin_panal* coin_panal::create() {
+    return engine::createWith<coin_panal>();
+}
+
+bool coin_panal::init() {
+    if (!engine::Layer::init()) return false;
+
+    keyGuard = addSprite(this, "next_button.png", kit::designPoint(384, 512));
+    keyGuard->setScale(0);
+    tapGuard = addSprite(this, "next_button.png", {20000, 20000});
+    nextButton = addSprite(this, "next_button.png", kit::designPoint(63, 955) - engine::Vec2(0, 90));
+    kit::pulse(nextButton);
+    menuButton = addSprite(this, "menu_button.png", kit::designPoint(63, 955));
+    moreGamesButton =
+        addSprite(this, "more_games_button.png", kit::designPoint(181, 955) - engine::Vec2(20, 0));
+    kit::pulse(moreGamesButton);
+    playAreaButton = addSprite(this, "New_Play_Button.png", kit::designPoint(63, 955) - engine::Vec2(0, 180));
+
+    iconAdFrame = addSprite(this, "ad_popup.png", {10000, 10000}, 10);
+    kit::placeIconAd(iconAdFrame, {698, 947}, {698, 936}, 90);
+
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
+    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
+    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    auto& dispatcher = engine::Director::instance().eventDispatcher();
+    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    auto& audio = engine::audio();
+    if (menuButton->getBoundingBox().containsPoint(touchPoint) && !busy(menuButton)) {
+        audio.play("tapbutton.mp3", false, 1.0f);
+        audio.stopAll();
+        kit::press(menuButton, [this] { Replace_Level(); });
+    } else if (playAreaButton->getBoundingBox().containsPoint(touchPoint) && !busy(playAreaButton)) {
+        audio.play("tapbutton.mp3", false, 1.0f);
+        pushScene(PlayArea_NewScreen::createScene());
+    } else if (nextButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
+        audio.play("tapbutton.mp3", false, 1.0f);
+        audio.stopAll();
+        tapGuard->runAction(engine::DelayTime::create(2.0f));
+        kit::press(nextButton, [this] { Replace_Next(); });
+    } else if (moreGamesButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
+        audio.play("tapbutton.mp3", false, 1.0f);
+        tapGuard->runAction(engine::DelayTime::create(1.0f));
+        Plexad::showMoreApps();
+    }
+    // Never swallowed: the game under the panel hears the same touch.
+    return true;
+}
+
+void coin_panal::onTouchesMoved(engine::Touch* touch, engine::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+}
+
+void coin_panal::onTouchesEnded(engine::Touch* touch, engine::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+}
+
+void coin_panal::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::Back) return;
+    // While the menu button's press runs, its own pop-up is on the way; a second one must not follow it.
+    if (busy(keyGuard) || busy(menuButton)) return;
+    pushScene(Exit_PopUp_Ad_View::scene());
+    keyGuard->runAction(engine::DelayTime::create(2.0f));
+}
+
+void coin_panal::Replace_Level() {
+    pushScene(Exit_PopUp_Ad_View::scene());
+}
+
+void coin_panal::Replace_Next() {
+    LEVEL_NO = (LEVEL_NO >= 1 && LEVEL_NO < 12) ? LEVEL_NO + 1 : 1;
+    if (engine::Scene* loading = LoadingScreen_Complete::createScene())
+        engine::Director::instance().replaceScene(loading);
+}

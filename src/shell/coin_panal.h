@@ -1,0 +1,32 @@
+#pragma once
+// The level navigation panel every mini-game puts over itself: menu (exit pop-up), next level,
+// play-area menu and more games in the upper left, the icon ad in the upper right, and the back key.
+#include "engine/events.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+class coin_panal : public engine::Layer {
+  public:
+    ENGINE_CLASS_NAME(coin_panal)
+    static coin_panal* create();
+    bool init() override;
+
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // One touch each, despite the names; moved and ended only track where the finger is.
+    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+
+    void Replace_Level(); // push the exit pop-up over the game
+    void Replace_Next();  // next level (12 wraps to 1) through the loading screen
+
+    // Children of the panel (not owned). The guards are never seen: a running delay on one is the lock.
+    engine::Sprite* keyGuard = nullptr; // 2 s after a back press
+    engine::Sprite* tapGuard = nullptr; // next (2 s) and more games (1 s)
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* menuButton = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* playAreaButton = nullptr;
+    engine::Sprite* iconAdFrame = nullptr;
+    engine::Vec2 touchPoint; // the last touch, in the panel's space
+};
