@@ -31,6 +31,38 @@ Color lighten(Color c, double t) {
 Color darken(Color c, double t) {
     return mix(c, {0, 0, 0, c.a}, t);
 }
+Color shade(Color c, double t) {
+    double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    double h = 0, sat = mx > 0 ? (mx - mn) / mx : 0, v = mx;
+    if (mx > mn) {
+        if (mx == c.r)
+            h = std::fmod((c.g - c.b) / (mx - mn) + 6, 6);
+        else if (mx == c.g)
+            h = (c.b - c.r) / (mx - mn) + 2;
+        else
+            h = (c.r - c.g) / (mx - mn) + 4;
+        h *= 60;
+    }
+    if (h > 25 && h < 100) h -= t * 60; // yellows and greens lean warm instead of muddy
+    if (h < 0) h += 360;
+    v *= 1 - 0.75 * t;
+    if (sat > 0.08) sat = std::min(1.0, sat + 0.5 * t);
+    double cc = v * sat, x = cc * (1 - std::fabs(std::fmod(h / 60, 2) - 1)), m = v - cc;
+    double r = 0, g = 0, b = 0;
+    if (h < 60)
+        r = cc, g = x;
+    else if (h < 120)
+        r = x, g = cc;
+    else if (h < 180)
+        g = cc, b = x;
+    else if (h < 240)
+        g = x, b = cc;
+    else if (h < 300)
+        r = x, b = cc;
+    else
+        r = cc, b = x;
+    return {r + m, g + m, b + m, c.a};
+}
 Color withAlpha(Color c, double a) {
     return {c.r, c.g, c.b, a};
 }
@@ -283,9 +315,10 @@ void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const C
     if (st.shadow > 0) softShadow(cr, path, 0, st.shadow * 0.5, st.shadow);
     cairo_new_path(cr);
     path(cr);
-    fillVertical(cr, bounds.y, bounds.bottom(), lighten(base, 0.28), darken(base, st.shade));
+    if (st.under) stroke(cr, st.outline * 2, st.line);
+    fillVertical(cr, bounds.y, bounds.bottom(), lighten(base, 0.28), shade(base, st.shade));
     if (st.gloss) gloss(cr, bounds);
-    stroke(cr, st.outline, st.line);
+    if (!st.under) stroke(cr, st.outline, st.line);
     cairo_new_path(cr);
     cairo_restore(cr);
 }
@@ -300,7 +333,7 @@ void roundButton(cairo_t* cr, Box b, Color base, double outline) {
     circle(cr, b.cx(), b.cy(), r - outline / 2);
     cairo_clip(cr);
     cairo_set_line_width(cr, r * 0.16);
-    setColor(cr, withAlpha(darken(base, 0.3), 0.55));
+    setColor(cr, withAlpha(shade(base, 0.35), 0.55));
     cairo_arc(cr, b.cx(), b.cy(), r - outline / 2, kPi * 0.15, kPi * 0.85);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -1152,7 +1185,10 @@ void flower(cairo_t* cr, double cx, double cy, double s, Color petals, Color mid
 }
 
 void fluffyCloud(cairo_t* cr, Box b, Color c) {
-    candyShape(cr, [&](cairo_t* k) { cloud(k, b); }, b, c, {std::max(2.0, b.h * 0.05), false, 0, 0.08});
+    CandyStyle st{std::max(1.5, b.h * 0.03), false, 0, 0.08};
+    st.under = true;
+    candyShape(
+        cr, [&](cairo_t* k) { cloud(k, b); }, b, c, st);
 }
 
 // ------------------------------------------------------------------------------------------------- [PHONE]

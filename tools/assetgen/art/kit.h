@@ -34,6 +34,8 @@ Color rgb(std::uint32_t hex, double alpha = 1.0);
 Color mix(Color a, Color b, double t);
 Color lighten(Color c, double t); // towards white
 Color darken(Color c, double t);  // towards black
+// Candy shading: darker, richer and warmer (yellows turn orange, not olive) as t grows.
+Color shade(Color c, double t);
 Color withAlpha(Color c, double a);
 void setColor(cairo_t* cr, Color c);
 
@@ -126,6 +128,7 @@ struct CandyStyle {
     double shadow = 0;   // blur radius of a drop shadow below; 0 for none
     double shade = 0.22; // how much darker the bottom of the gradient is
     Color line = pal::outline;
+    bool under = false; // outline drawn beneath the fill, so overlapping sub-paths merge into one shape
 };
 // The one look of the game: (shadow,) top-lit gradient of `base`, gloss, outline.
 void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const CandyStyle& style = {});
