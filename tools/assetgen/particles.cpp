@@ -115,9 +115,10 @@ Preset confetti() { // falling paper from the top edge, every colour
     return {"particle_confetti.png", f};
 }
 
+// Emission runs at maxParticles / lifespan per second, so the 0.1 s bursts need a large maximum.
 Preset fireworkCore() { // the game sets its colour, so no variance here
     Fields f = base();
-    f["maxParticles"] = 600, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
+    f["maxParticles"] = 1500, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
     f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 4;
     colour(f, "finish", 1, 1, 1, 0);
@@ -127,7 +128,7 @@ Preset fireworkCore() { // the game sets its colour, so no variance here
 
 Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
     Fields f = base();
-    f["maxParticles"] = 500, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
+    f["maxParticles"] = 1200, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
     f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;

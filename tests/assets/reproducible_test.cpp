@@ -1,0 +1,56 @@
+// The generator makes the same bytes every run: a few files of every kind, made twice.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char* kSample[] = {"Dial_sound_5.mp3",
+                         "bg_Music.mp3",
+                         "cheer.mp3",
+                         "great.mp3",
+                         "Alphabet_Q.mp3",
+                         "New_Level_3.png",
+                         "MS_Play_Button.png",
+                         "particle_star.png",
+                         "PapperParticleV4.plist",
+                         "bankShineParticles 2.plist",
+                         "JungleAdventurer.ttf"};
+
+std::string generate(const std::string& dir) {
+    std::filesystem::remove_all(dir);
+    std::string cmd = std::string("'") + ASSETGEN_EXE + "' --threads 2 --out '" + dir + "'";
+    for (const char* name : kSample)
+        cmd += std::string(" --only '") + name + "'";
+    cmd += " > /dev/null";
+    return std::system(cmd.c_str()) == 0 ? "" : "assetgen failed: " + cmd;
+}
+
+std::string bytesOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ReproducibleAssets, TwoRunsGiveIdenticalBytes) {
+    std::string a = ::testing::TempDir() + "/assets_run_a", b = ::testing::TempDir() + "/assets_run_b";
+    ASSERT_EQ(generate(a), "");
+    ASSERT_EQ(generate(b), "");
+    for (const char* name : kSample) {
+        std::string first = bytesOf(std::filesystem::path(a) / name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == bytesOf(std::filesystem::path(b) / name)) << name << " differs between runs";
+    }
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
+}
+
+TEST(ReproducibleAssets, UnknownNameFailsClearly) {
+    std::string cmd = std::string("'") + ASSETGEN_EXE + "' --out '" + ::testing::TempDir() +
+                      "/assets_none' --only no_such_file.png > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+} // namespace
