@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kThumb = 200, kLabel = 34, kPad = 10, kColumns = 6;
+constexpr int kThumb = 200, kLabel = 34, kPad = 10, kColumns = 6, kPerPage = 60;
 
 struct Thumb {
     std::string name;
@@ -25,7 +25,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
     for (double cy = 0; cy < h; cy += cell)
         for (double cx = 0; cx < w; cx += cell) {
             bool dark = (static_cast<int>(cx / cell) + static_cast<int>(cy / cell)) % 2;
-            cairo_set_source_rgb(cr, dark ? 0.86 : 0.96, dark ? 0.86 : 0.96, dark ? 0.88 : 0.98);
+            // Mid-grey squares, so white particle shapes show as well as dark outlines.
+            cairo_set_source_rgb(cr, dark ? 0.62 : 0.78, dark ? 0.62 : 0.78, dark ? 0.66 : 0.82);
             cairo_rectangle(cr, x + cx, y + cy, std::min(cell, w - cx), std::min(cell, h - cy));
             cairo_fill(cr);
         }
@@ -60,8 +61,14 @@ int writeContactSheets(const std::vector<AssetJob>& jobs, const std::string& dir
         made[i] = {img.family, Thumb{images[i]->file, images[i]->entry->params, thumbnail(img.surface)}};
         cairo_surface_destroy(img.surface);
     });
-    for (auto& [family, thumb] : made)
-        if (thumb.surface) families[family.empty() ? "other" : family].push_back(thumb);
+    // Long families go on several pages ("shell", "shell-2", ...) so each sheet stays viewable.
+    std::map<std::string, int> counts;
+    for (auto& [family, thumb] : made) {
+        if (!thumb.surface) continue;
+        std::string name = family.empty() ? "other" : family;
+        int page = counts[name]++ / kPerPage;
+        families[page ? name + "-" + std::to_string(page + 1) : name].push_back(thumb);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

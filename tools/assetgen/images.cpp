@@ -23,6 +23,8 @@ bool looksLikeBackground(const std::string& file) {
     std::string lower = file;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
+    // "dummy" frames are overlays with a window, even when named after a background.
+    if (lower.find("dummy") != std::string::npos) return false;
     return lower.find("bg") != std::string::npos || lower.find("background") != std::string::npos;
 }
 
