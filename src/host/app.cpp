@@ -1,5 +1,11 @@
 #include "host/app.h"
 
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/random.h"
+#include "engine/recorder.h"
+#include "engine/view.h"
+#include "host/trace.h"
 #include "services/PlexADReward.h"
 #include "shell/AppDelegate.h"
 
@@ -15,6 +21,21 @@ const char* rewardEntryName(cmd::Reward kind) {
         return "PlexADOnUserEarnedReward";
     }
     return "";
+}
+
+void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size frame, uint32_t seed,
+              std::function<void()> onEnd) {
+    engine::setRecorder(&trace);
+    engine::setAudio(&audio);
+    engine::seedRandom(seed);
+    auto& director = engine::Director::instance();
+    director.setView(new engine::View("zentrovale", frame));
+    director.setSceneObserver(
+        [&trace, onEnd = std::move(onEnd)](const std::string& op, engine::Scene* now, size_t depth) {
+            trace.scene(op, now, depth);
+            if (op == "end" && onEnd) onEnd();
+        });
+    app.launch();
 }
 
 void GameApp::launch() {

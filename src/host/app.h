@@ -1,7 +1,15 @@
 #pragma once
 // What the host drives: the application's launch steps, its two life-cycle hooks and the reward
 // entry points. GameApp is the game; tests drive a small scene of their own through the same seam.
+#include "engine/math.h"
 #include "host/script.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class AudioEngine;
+}
 
 namespace host {
 
@@ -15,6 +23,14 @@ class App {
     // Calls the native entry point for `kind` on the calling thread (the Java side's own).
     virtual void rewardEntry(cmd::Reward kind) = 0;
 };
+
+class Trace;
+
+// What the platform glue does before and at launch, the same headless and in the window: the trace
+// sees everything, `audio` plays, one seed for every random source, the view named "zentrovale" of
+// the device frame, scene changes traced (`onEnd` once the director ends), then the app launches.
+void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size frame, uint32_t seed,
+              std::function<void()> onEnd);
 
 // The entry point's method name as the trace's `entry` event names it.
 const char* rewardEntryName(cmd::Reward kind);

@@ -30,7 +30,7 @@ int runHeadless(const Options& o) {
     Trace trace(out);
     RunConfig config;
     if (o.frame) config.frame = *o.frame;
-    config.seed = o.seed;
+    config.seed = o.seed.value_or(0);
     config.settingsPath = o.settings;
     config.shotsDir = o.shots;
     GameApp app;

@@ -81,10 +81,12 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             }
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            if (!parseUnsigned(v, o.seed)) {
+            uint32_t seed = 0;
+            if (!parseUnsigned(v, seed)) {
                 r.error = "bad seed '" + v + "' (0 to 4294967295)";
                 return r;
             }
+            o.seed = seed;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

@@ -16,9 +16,9 @@ struct Options {
     std::string settings;
     std::string record; // window: write the session's input as a replay script
     std::optional<engine::Size> frame;
-    uint32_t seed = 0;
-    bool noAds = false;   // window: no ad is ever loaded or shown
-    bool verbose = false; // echo the game's log lines to stderr
+    std::optional<uint32_t> seed; // headless default 0; the window picks one
+    bool noAds = false;           // window: no ad is ever loaded or shown
+    bool verbose = false;         // echo the game's log lines to stderr
     bool help = false;
 };
 

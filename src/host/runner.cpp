@@ -3,7 +3,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
-#include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
@@ -69,17 +68,8 @@ int Runner::run(const Script& script) {
 
 void Runner::launch() {
     launched_ = true;
-    engine::setRecorder(&trace_);
     audio_ = std::make_unique<engine::RecordingAudio>();
-    engine::setAudio(audio_.get());
-    engine::seedRandom(config_.seed);
-    auto& director = engine::Director::instance();
-    director.setView(new engine::View("zentrovale", config_.frame));
-    director.setSceneObserver([this](const std::string& op, engine::Scene* now, size_t depth) {
-        trace_.scene(op, now, depth);
-        if (op == "end") ended_ = true;
-    });
-    app_.launch();
+    startApp(app_, trace_, *audio_, config_.frame, config_.seed, [this] { ended_ = true; });
 }
 
 void Runner::advance(int frames) {
