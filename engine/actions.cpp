@@ -164,6 +164,13 @@ void RotateTo::startWithTarget(Node* target) {
     delta_ = shortestTurn(start_, end_);
 }
 
+void RotateTo::update(double t) {
+    if (t >= 1)
+        target_->setRotation(end_);
+    else
+        RotateBy::update(t);
+}
+
 RotateBy3D* RotateBy3D::create(float d, Vec3 deg) {
     return pooled(new RotateBy3D(d, deg));
 }

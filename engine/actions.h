@@ -138,6 +138,7 @@ class RotateTo : public RotateBy {
   public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override; // turns by at most 180 degrees
+    void update(double t) override;              // and ends on exactly the angle asked for
 
   private:
     RotateTo(float d, float deg) : RotateBy(d, 0), end_(deg) {}

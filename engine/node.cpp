@@ -248,8 +248,16 @@ size_t Node::getNumberOfRunningActions() const {
     return actionCount_;
 }
 
+namespace {
+// Game intervals are written in decimal (0.1 s); the float's binary error would add up over a long run.
+double decimalSeconds(float s) {
+    return std::round(double(s) * 1e6) / 1e6;
+}
+} // namespace
+
 void Node::schedule(ScheduleCallback cb, const std::string& key, float interval, int repeat, float delay) {
-    Director::instance().scheduler().schedule(std::move(cb), this, key, interval, repeat, delay);
+    Director::instance().scheduler().schedule(std::move(cb), this, key, decimalSeconds(interval), repeat,
+                                              decimalSeconds(delay));
 }
 
 void Node::scheduleOnce(ScheduleCallback cb, const std::string& key, float delay) {
