@@ -9,6 +9,8 @@
 #include "services/PlexADReward.h"
 #include "shell/AppDelegate.h"
 
+#include <thread>
+
 namespace host {
 
 const char* rewardEntryName(cmd::Reward kind) {
@@ -36,6 +38,14 @@ void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size f
             if (op == "end" && onEnd) onEnd();
         });
     app.launch();
+}
+
+void callFromJavaThread(App& app, cmd::Reward kind) {
+    std::thread java([&app, kind] {
+        engine::recorder().entry(rewardEntryName(kind), "java");
+        app.rewardEntry(kind);
+    });
+    java.join();
 }
 
 void GameApp::launch() {

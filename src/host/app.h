@@ -32,6 +32,9 @@ class Trace;
 void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size frame, uint32_t seed,
               std::function<void()> onEnd);
 
+// The Java side calls the entry point for `kind` from a thread of its own; answers once it returned.
+void callFromJavaThread(App& app, cmd::Reward kind);
+
 // The entry point's method name as the trace's `entry` event names it.
 const char* rewardEntryName(cmd::Reward kind);
 

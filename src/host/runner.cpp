@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 namespace host {
 
@@ -132,14 +131,7 @@ void Runner::execute(const Command& c) {
             },
             [&](const cmd::JavaAnswer& j) { javaSide_.setAnswer(j.query, j.text); },
             [&](const cmd::JavaMissing& j) { java_.setMissing(j.method, j.missing); },
-            [&](const cmd::RewardCall& r) {
-                // The Java side calls from a thread of its own; the line returns once the call has.
-                std::thread java([this, kind = r.kind] {
-                    engine::recorder().entry(rewardEntryName(kind), "java");
-                    app_.rewardEntry(kind);
-                });
-                java.join();
-            },
+            [&](const cmd::RewardCall& r) { callFromJavaThread(app_, r.kind); },
             [&](const cmd::StoreInt& s) { settings_->setInt(s.key, s.value); },
             [&](const cmd::StoreBool& s) { settings_->setBool(s.key, s.value); },
             [&](const cmd::Launch&) {},
