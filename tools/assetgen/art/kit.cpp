@@ -603,7 +603,18 @@ void face(cairo_t* cr, double cx, double cy, double s, const FaceStyle& st) {
             cairo_fill(cr);
         }
     }
-    eyes(cr, cx, cy, s, st.eyesClosed, st.skin, st.eye);
+    if (st.happyEyes) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, std::max(1.5, s * 0.045));
+        setColor(cr, st.eye);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx + side * s * 0.2, cy - s * 0.01, s * 0.075, kPi * 1.1, kPi * 1.9);
+            cairo_stroke(cr);
+        }
+    } else {
+        eyes(cr, cx, cy, s, st.eyesClosed, st.skin, st.eye);
+    }
     const double my = cy + s * 0.16, lw = std::max(1.5, s * 0.035);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, lw);

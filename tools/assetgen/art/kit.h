@@ -183,6 +183,7 @@ struct FaceStyle {
     bool blush = true;
     Color eye = pal::outline;
     Color skin = pal::skin; // lid colour when the eyes are closed
+    bool happyEyes = false; // laughing eyes (upward arcs) instead of open ones
 };
 // Eyes, mouth and blush for a face `size` wide centred at (cx, cy).
 void face(cairo_t* cr, double cx, double cy, double size, const FaceStyle& style = {});
