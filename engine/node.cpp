@@ -111,14 +111,16 @@ void Node::addChild(Node* child, int localZ) {
     if (running_) child->onEnter();
 }
 
+// The overloads call Node's own version, not an override: containers such as the scroll view
+// redirect addChild to an inner node and use these to add their own parts.
 void Node::addChild(Node* child, int localZ, int tag) {
     if (child) child->setTag(tag);
-    addChild(child, localZ);
+    Node::addChild(child, localZ);
 }
 
 void Node::addChild(Node* child, int localZ, const std::string& name) {
     if (child) child->setName(name);
-    addChild(child, localZ);
+    Node::addChild(child, localZ);
 }
 
 void Node::insertChild(Node* child, int localZ) {
