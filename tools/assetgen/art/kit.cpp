@@ -45,7 +45,7 @@ Color shade(Color c, double t) {
     }
     if (h > 25 && h < 100) h -= t * 60; // yellows and greens lean warm instead of muddy
     if (h < 0) h += 360;
-    v *= 1 - 0.75 * t;
+    v *= 1 - 0.6 * t;
     if (sat > 0.08) sat = std::min(1.0, sat + 0.5 * t);
     double cc = v * sat, x = cc * (1 - std::fabs(std::fmod(h / 60, 2) - 1)), m = v - cc;
     double r = 0, g = 0, b = 0;

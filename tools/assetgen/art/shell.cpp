@@ -218,9 +218,6 @@ ASSET_DRAWER(main_bg) {
     skyGradient(cr, all, rgb(0x7fd0ff), rgb(0xd9f3ff));
     auto [sx, sy] = design(req, 384, 860);
     sunburst(cr, sx, sy, 700, 20, withAlpha(pal::white, 0.3));
-    candyShape(cr, [&](cairo_t* c) { circle(c, 660, 150, 56); }, centredBox(660, 150, 112, 112), pal::yellow,
-               {5, true, 0, 0.1});
-    face(cr, 660, 152, 80, {true, Mouth::Smile});
     fluffyCloud(cr, {30, 250, 200, 90});
     fluffyCloud(cr, {520, 330, 210, 95});
     fluffyCloud(cr, {300, 390, 150, 70});
@@ -725,15 +722,15 @@ ASSET_DRAWER(loading_bg) {
     fluffyCloud(cr, {500, 60, 220, 100});
     fluffyCloud(cr, {300, 300, 170, 78});
     // Balloons drifting in the upper half, clear of the bar and the level strip.
-    for (int i = 0; i < 7; ++i) {
-        double x = 60 + i * 105 + rng.uniform(-20, 20), y = rng.uniform(420, 560);
+    for (int i = 0; i < 6; ++i) {
+        double x = 190 + i * 100 + rng.uniform(-15, 15), y = rng.uniform(300, 380);
         Color c = pal::candy(i);
         cairo_new_path(cr);
-        cairo_move_to(cr, x, y + 42);
-        cairo_curve_to(cr, x - 10, y + 70, x + 10, y + 90, x, y + 110);
+        cairo_move_to(cr, x, y + 38);
+        cairo_curve_to(cr, x - 10, y + 60, x + 10, y + 75, x, y + 95);
         stroke(cr, 2.5, withAlpha(pal::outline, 0.8));
         cairo_new_path(cr);
-        candyShape(cr, [&](cairo_t* k) { ellipse(k, x, y, 30, 38); }, centredBox(x, y, 60, 76), c,
+        candyShape(cr, [&](cairo_t* k) { ellipse(k, x, y, 27, 34); }, centredBox(x, y, 54, 68), c,
                    {4, true, 0, 0.2});
     }
     // A soft ground band behind the level strip.
