@@ -1,11 +1,159 @@
 #include "shell/Exit_PopUp_Ad_View.h"
 
-engine::Scene* Exit_PopUp_Ad_View::scene() {
-    auto* scene = engine::Scene::create();
+#include "engine/analytics.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "services/Plexad.h"
+#include "shell/AppDelegate.h"
+#include "shell/Globals.h"
+#include "shell/LevelScreen.h"
+#include "shell/LevelTable.h"
+#include "shell/SceneStack.h"
+#include "shell/ScreenListeners.h"
+
+using namespace engine;
+
+Scene* Exit_PopUp_Ad_View::scene() {
+    auto* scene = Scene::create();
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
 
+namespace {
+Button* addButton(Node* parent, const char* file, Vec2 at, Widget::TouchCallback listener) {
+    auto* b = Button::create(file, file);
+    b->setPosition(at);
+    b->addTouchEventListener(std::move(listener));
+    parent->addChild(b);
+    return b;
+}
+} // namespace
+
 bool Exit_PopUp_Ad_View::init() {
-    return engine::Layer::init();
+    if (!Layer::init()) return false;
+
+    Size win = Director::instance().getWinSize();
+    designScale = {win.width / 768, win.height / 1024};
+    Plexad::removePlexADRewardListener();
+    Plexad::hideIconAd();
+    Plexad::hideBannerAds();
+    Plexad::showRectangleBanner(Plexad::CENTER);
+
+    background = Sprite::create("BA_NewLevel_Screen_BG.png");
+    background->setPosition(384 * designScale.x, 512 * designScale.y);
+    addChild(background);
+
+    backdrop = addButton(this, "ExitScreen_bg_black.png", {win.width / 2, win.height / 2},
+                         [this](Ref* s, TouchEventType t) { touchEvent(s, t); });
+
+    // The card and its buttons draw over everything else on screen.
+    questionCard = Sprite::create("ExitScreen_exit.png");
+    questionCard->setPosition(384 * designScale.x, 414 * designScale.y);
+    questionCard->setScale(designScale.x, designScale.y);
+    questionCard->setGlobalZOrder(100);
+    addChild(questionCard);
+
+    float row = 336 * designScale.y - 20;
+    yesButton = addButton(this, "ExitScreen_yes_button.png", {277 * designScale.x, row},
+                          [this](Ref* s, TouchEventType t) { Yes_touchEvent(s, t); });
+    noButton = addButton(this, "ExitScreen_no_button.png", {277 * designScale.x + 97, row},
+                         [this](Ref* s, TouchEventType t) { No_touchEvent(s, t); });
+    moreGamesButton = addButton(this, "ExitScreen_more_games_button.png", {277 * designScale.x + 194, row},
+                                [this](Ref* s, TouchEventType t) { More_touchEvent(s, t); });
+    for (Node* b :
+         {static_cast<Node*>(yesButton), static_cast<Node*>(noButton), static_cast<Node*>(moreGamesButton)})
+        b->setGlobalZOrder(100);
+
+    loadLevelValues();
+
+    LevelButtonSet set;
+    levelList = addLevelStrip(
+        this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
+        [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
+    levelButtons = set.levelButtons;
+    newTags = set.newTags;
+    for (int k = 0; k < kLevelCount; ++k)
+        levelSlots[size_t(k)] = {200.0f * float(k + 1) * designScale.x, 125};
+
+    shell::listenToTouches(this, false);
+    return true;
+}
+
+void Exit_PopUp_Ad_View::Yes_touchEvent(Ref*, TouchEventType type) {
+    if (type != TouchEventType::BEGAN || leavingAlready()) return;
+    leaving = true;
+    audio().stopAll();
+    audio().play("button_touch.mp3", false, 1.0f);
+    Plexad::hideRectangleBanner();
+    Plexad::showInterstitialAds();
+    Plexad::hideBannerAds();
+    Plexad::hideIconAd();
+    audio().resumeAll();
+    // A game that names no exit event (or none was opened yet) logs nothing rather than an empty name.
+    if (!exitName.empty()) Analytics::logEvent(exitName);
+    shell::replaceWholeStack(LevelScreen::createScene());
+}
+
+void Exit_PopUp_Ad_View::No_touchEvent(Ref*, TouchEventType type) {
+    if (type != TouchEventType::BEGAN || leavingAlready()) return;
+    closing = true;
+    audio().resumeAll();
+    audio().play("button_touch.mp3", false, 1.0f);
+    Director::instance().popScene();
+
+    if (Plexad::isIconADLoaded() && Plexad::getBannerHeight() > 20) {
+        if (StoreiconadX > 0) {
+            // Follow the game layer's banner shrink, which pulls every point down by the banner's share.
+            float share = bannerShare(Plexad::getBannerHeight());
+            Plexad::showIconAd(StoreiconadX * designScale.x,
+                               designScale.y * (StoreiconadY - StoreiconadY * share), 100, 100);
+        } else {
+            Plexad::hideIconAd();
+        }
+    }
+    Plexad::hideRectangleBanner();
+    Plexad::showBannerAdsTop();
+    Plexad::hideIconAd();
+
+    for (Node* n : {static_cast<Node*>(backdrop), static_cast<Node*>(yesButton), static_cast<Node*>(noButton),
+                    static_cast<Node*>(moreGamesButton), static_cast<Node*>(questionCard)})
+        n->setPosition(10000, 10000);
+}
+
+void Exit_PopUp_Ad_View::More_touchEvent(Ref*, TouchEventType type) {
+    if (type != TouchEventType::BEGAN) return;
+    Plexad::showMoreApps();
+    audio().play("button_touch.mp3", false, 1.0f);
+}
+
+void Exit_PopUp_Ad_View::touchEvent(Ref*, TouchEventType) {}
+
+void Exit_PopUp_Ad_View::OnButtonClick(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::ENDED || leavingAlready()) return;
+    auto* button = dynamic_cast<Node*>(sender);
+    int n = button ? button->getTag() : 0;
+    if (!isLevel(n)) return;
+    opening = true;
+    audio().stopAll();
+    LEVEL_NO = n;
+    Plexad::showInterstitialAds();
+    Plexad::hideIconAd();
+    Plexad::hideRectangleBanner();
+    Plexad::showBannerAdsTop();
+    countLevelPlay(n);
+    shell::replaceWholeStack(createLevelScene(n));
+}
+
+void Exit_PopUp_Ad_View::color_testScroll(Ref*, ScrollView::EventType) {}
+
+bool Exit_PopUp_Ad_View::onTouchBegan(Touch* touch, Event*) {
+    (void)touch->getLocation();
+    return true;
+}
+
+void Exit_PopUp_Ad_View::onTouchMoved(Touch* touch, Event*) {
+    (void)touch->getLocation();
+}
+void Exit_PopUp_Ad_View::onTouchEnded(Touch* touch, Event*) {
+    (void)touch->getLocation();
 }

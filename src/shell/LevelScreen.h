@@ -1,6 +1,13 @@
 #pragma once
+// The level select: a scrolling list of the twelve levels; a tap counts the play and opens the level.
+#include "engine/button.h"
 #include "engine/events.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "shell/LevelButtons.h"
+
+#include <array>
 
 class LevelScreen : public engine::Layer {
   public:
@@ -8,4 +15,24 @@ class LevelScreen : public engine::Layer {
     static engine::Scene* createScene();
     static LevelScreen* create() { return engine::createWith<LevelScreen>(); }
     bool init() override;
+
+    void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
+    void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+  private:
+    // Children of this layer (or of the list); not owned.
+    engine::Sprite* moreGamesButton = nullptr; // a running delay on it is the cool-down
+    engine::Sprite* background = nullptr;
+    engine::Sprite* listFrame = nullptr;
+    engine::Sprite* scrollTrack = nullptr;
+    engine::Sprite* scrollThumb = nullptr;
+    engine::ScrollView* levelList = nullptr;
+    std::array<engine::Button*, kLevelCount> levelButtons{};
+    std::array<engine::Sprite*, kLevelCount> newTags{};
+    bool opening = false;
+    std::array<engine::Vec2, kLevelCount> levelSlots{};
 };

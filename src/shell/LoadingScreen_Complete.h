@@ -1,5 +1,16 @@
 #pragma once
+// Between two levels: a bar fills for about ten seconds, then the level in LEVEL_NO opens; the strip
+// of all twelve levels (least played first) lets the child jump straight to one.
+#include "engine/button.h"
+#include "engine/events.h"
+#include "engine/label.h"
+#include "engine/progress_timer.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "shell/LevelButtons.h"
+
+#include <array>
 
 class LoadingScreen_Complete : public engine::Layer {
   public:
@@ -7,4 +18,30 @@ class LoadingScreen_Complete : public engine::Layer {
     static engine::Scene* createScene();
     static LoadingScreen_Complete* create() { return engine::createWith<LoadingScreen_Complete>(); }
     bool init() override;
+
+    void progressbar_fill_start(float dt);
+    void progress_done(float dt);
+    void Open_Level(float dt);
+    void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
+    void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+  private:
+    // Children of this layer (or of the list); not owned.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* iconAdFrame = nullptr;
+    engine::Sprite* barBack = nullptr;
+    engine::ProgressTimer* bar = nullptr;
+    engine::Label* percentLabel = nullptr;
+    engine::Sprite* loadingFigure = nullptr;
+    engine::ScrollView* levelList = nullptr;
+    std::array<engine::Button*, kLevelCount> levelButtons{};
+    std::array<engine::Sprite*, kLevelCount> newTags{};
+    std::array<engine::Vec2, kLevelCount> levelSlots{};
+    engine::Sprite* videoButton = nullptr;
+    bool rated = false;
+    bool opening = false;
 };

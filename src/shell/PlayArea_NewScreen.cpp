@@ -1,11 +1,145 @@
 #include "shell/PlayArea_NewScreen.h"
 
-engine::Scene* PlayArea_NewScreen::createScene() {
-    auto* scene = engine::Scene::create();
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "minigames/MiniGameKit.h"
+#include "services/Plexad.h"
+#include "shell/Globals.h"
+#include "shell/LevelTable.h"
+#include "shell/SceneStack.h"
+#include "shell/ScreenListeners.h"
+
+using namespace engine;
+
+Scene* PlayArea_NewScreen::createScene() {
+    auto* scene = Scene::create();
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
 
+namespace {
+Sprite* addSprite(Node* parent, const char* file, Vec2 at, int z = 0) {
+    auto* s = Sprite::create(file);
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+} // namespace
+
 bool PlayArea_NewScreen::init() {
-    return engine::Layer::init();
+    if (!Layer::init()) return false;
+
+    Plexad::hideBannerAds();
+    audio().pauseAll();
+
+    background = addSprite(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
+    listFrame = addSprite(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 512) - Vec2{0, 100});
+    scrollTrack =
+        addSprite(this, "New_Level-Scroll_Panal.png", kit::designPoint(714, 332 + 200) + Vec2{15, -100});
+    scrollThumb =
+        addSprite(this, "New_Level-Scroll_Button.png", kit::designPoint(730, 479 + 200) - Vec2{0, 100});
+
+    levelList = ScrollView::create();
+    levelList->setDirection(ScrollView::Direction::VERTICAL);
+    levelList->setPosition(kit::designPoint(360, 515) - Vec2{0, 100});
+    levelList->setScale(1);
+    levelList->setContentSize({663, 730});
+    levelList->setInnerContainerSize({667, 1010});
+    levelList->setBounceEnabled(true);
+    levelList->setScrollBarEnabled(false);
+    levelList->addEventListener([this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
+    levelList->setAnchorPoint({0.5f, 0.5f});
+
+    float c = levelList->getContentSize().width;
+    float L = kit::designX(c / 2 - 240 + 30), M = kit::designX(c / 2 - 30 + 30),
+          R = kit::designX(c / 2 + 170 + 30);
+    float y900 = kit::designY(900), y660 = kit::designY(660), y420 = kit::designY(420),
+          y180 = kit::designY(180);
+    levelSlots = {{{L, y900},
+                   {R, y900},
+                   {M, y660},
+                   {L, y420},
+                   {R, y420},
+                   {M, y180},
+                   {R, y180},
+                   {L, y180},
+                   {M, y420},
+                   {R, y660},
+                   {L, y660},
+                   {M, y900}}};
+
+    // The New tags follow the counters as they were before this menu reloads them.
+    LevelButtonSet set =
+        addLevelButtons(levelList, 0.85f, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); });
+    levelButtons = set.levelButtons;
+    newTags = set.newTags;
+    for (int n = 1; n <= kLevelCount; ++n)
+        levelButtons[size_t(n - 1)]->setPosition(levelSlots[size_t(n - 1)]);
+
+    addChild(levelList);
+    loadLevelValues();
+    placeLeastPlayedFirst(set, levelSlots);
+
+    closeButton = Button::create("close_button.png", "close_button.png");
+    closeButton->setPosition(kit::designPoint(703, 843 + 55) + Vec2{-20, -100});
+    closeButton->addTouchEventListener([this](Ref* s, TouchEventType t) { CloseButton_OnButtonClick(s, t); });
+    addChild(closeButton);
+
+    moreGamesButton = addSprite(this, "more_games_button.png", kit::designPoint(668, 941), 1);
+
+    iconAdFrame = addSprite(this, "ad_popup.png", kit::designPoint(80000, 920), 1);
+    if (Plexad::isIconADLoaded()) {
+        iconAdFrame->setPosition(kit::designPoint(80, 920));
+        Plexad::showIconAd(kit::designX(80), kit::designY(930), kit::designX(100), kit::designY(100));
+    } else {
+        Plexad::hideIconAd();
+    }
+
+    shell::listenToTouches(this, true);
+    return true;
+}
+
+void PlayArea_NewScreen::OnButtonClick(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::ENDED || opening || closing) return;
+    auto* button = dynamic_cast<Node*>(sender);
+    int n = button ? button->getTag() : 0;
+    if (!isLevel(n)) return;
+    LEVEL_NO = n;
+    audio().stopAll();
+    opening = true;
+    Plexad::showBannerAdsTop();
+    Plexad::showInterstitialAds();
+    Plexad::hideIconAd();
+    Plexad::hideRectangleBanner();
+    countLevelPlay(n);
+    shell::replaceWholeStack(createLevelScene(n));
+}
+
+void PlayArea_NewScreen::CloseButton_OnButtonClick(Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED || closing || opening) return;
+    closing = true;
+    audio().resumeAll();
+    Director::instance().popScene();
+    Plexad::showBannerAdsTop();
+    Plexad::hideIconAd();
+}
+
+void PlayArea_NewScreen::color_testScroll(Ref*, ScrollView::EventType) {
+    moveScrollThumb(scrollThumb, levelList->getScrolledPercentVertical(), kit::designY(679 - 100),
+                    kit::designY(382 - 100));
+}
+
+bool PlayArea_NewScreen::onTouchBegan(Touch* touch, Event*) {
+    if (moreGamesButton->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) {
+        audio().play("tapbutton.mp3", false, 1.0f);
+        Plexad::showMoreApps();
+    }
+    return true;
+}
+
+void PlayArea_NewScreen::onTouchMoved(Touch* touch, Event*) {
+    (void)touch->getLocation();
+}
+void PlayArea_NewScreen::onTouchEnded(Touch* touch, Event*) {
+    (void)touch->getLocation();
 }

@@ -1,5 +1,14 @@
 #pragma once
+// The play-area menu, pushed over the paused game: every level in a scrolling grid, least played
+// first; close goes back to the game exactly where it was.
+#include "engine/button.h"
+#include "engine/events.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "shell/LevelButtons.h"
+
+#include <array>
 
 class PlayArea_NewScreen : public engine::Layer {
   public:
@@ -7,4 +16,25 @@ class PlayArea_NewScreen : public engine::Layer {
     static engine::Scene* createScene();
     static PlayArea_NewScreen* create() { return engine::createWith<PlayArea_NewScreen>(); }
     bool init() override;
+
+    void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
+    void CloseButton_OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
+    void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+  private:
+    // Children of this layer (or of the list); not owned.
+    engine::Sprite* background = nullptr;
+    engine::Sprite *listFrame = nullptr, *scrollTrack = nullptr, *scrollThumb = nullptr;
+    engine::ScrollView* levelList = nullptr;
+    std::array<engine::Button*, kLevelCount> levelButtons{};
+    std::array<engine::Sprite*, kLevelCount> newTags{};
+    std::array<engine::Vec2, kLevelCount> levelSlots{};
+    engine::Button* closeButton = nullptr;
+    engine::Sprite* moreGamesButton = nullptr;
+    engine::Sprite* iconAdFrame = nullptr;
+    bool opening = false;
+    bool closing = false; // set by the first accepted close: one pop, however many taps
 };
