@@ -95,10 +95,12 @@ ScrollView* ScrollView::create() {
 bool ScrollView::init() {
     if (!Widget::init()) return false;
     Layout* inner = Layout::create();
-    Node::addChild(inner, 0, "innerContainer");
+    inner->setName("innerContainer");
+    Node::addChild(inner, 0); // the named overload would come back to our own addChild, before inner_ is set
     inner_ = inner;
     ScrollBar* bar = ScrollBar::create(this);
-    Node::addChild(bar, 1 << 20, "scrollBar");
+    bar->setName("scrollBar");
+    Node::addChild(bar, 1 << 20);
     bar_ = bar;
     schedule([this](float dt) { update(dt); }, "scrollview.update", 0);
     return true;
