@@ -1,12 +1,13 @@
 #include "shell/LevelTable.h"
 
+#include "minigames/Calling_view.h"
 #include "shell/ComingSoon.h"
 
 // One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
 engine::Scene* createLevelScene(int levelNo) {
     switch (levelNo) {
     case 1:
-        return ComingSoon::createScene(1); // Calling_view
+        return Calling_view::createScene();
     case 2:
         return ComingSoon::createScene(2); // ChattingView
     case 3:

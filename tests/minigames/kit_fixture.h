@@ -1,12 +1,15 @@
 #pragma once
 // An in-process stage for the mini-game kit: a fresh director with a 768 x 1024 view, the host's
 // simulated Java side, and a recorder that writes what the game did as short lines
-// ("sound amazing.mp3", "java isIconLoaded", "java showIconAd 653 79 90 90", "screen CallingView").
+// ("sound amazing.mp3", "sound_stop 3", "java isIconLoaded", "java showIconAd 653 79 90 90",
+// "screen CallingView"), with the game's art from the asset folder.
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/director.h"
+#include "engine/events.h"
 #include "engine/recorder.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine/view.h"
 #include "host/java_side.h"
 #include "shell/Globals.h"
@@ -22,6 +25,7 @@ namespace kittest {
 struct LineRecorder : engine::Recorder {
     std::vector<std::string> lines;
     void sound(const std::string& file, bool, float, int) override { lines.push_back("sound " + file); }
+    void soundStop(int id) override { lines.push_back("sound_stop " + std::to_string(id)); }
     void soundStopAll() override { lines.push_back("stop_all"); }
     void javaCall(const std::string&, const std::string& method, const std::string&,
                   const std::vector<engine::JavaValue>& args, const std::optional<std::string>&) override {
@@ -54,6 +58,7 @@ class Stage : public ::testing::Test {
     void SetUp() override {
         engine::Director::reset();
         auto& director = engine::Director::instance();
+        engine::TextureCache::instance().setAssetDirectory(TOYPHONE_BINARY_DIR "/assets");
         auto* view = new engine::View("zentrovale", {768, 1024});
         view->setDesignResolutionSize(768, 1024);
         director.setView(view);
@@ -81,6 +86,30 @@ class Stage : public ::testing::Test {
         }
     }
     void wait(double seconds) { frames(int(seconds * 60 + 0.5)); }
+
+    // Input as the runner delivers it: design points through the view, between frames.
+    void touch(engine::TouchPhase phase, engine::Vec2 design) {
+        engine::Vec2 px = engine::Director::instance().getView()->convertToView(design);
+        engine::Director::instance().eventDispatcher().dispatchTouch(phase, 0, px);
+    }
+    void tap(engine::Vec2 design) {
+        touch(engine::TouchPhase::Began, design);
+        touch(engine::TouchPhase::Ended, design);
+    }
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+        touch(engine::TouchPhase::Began, from);
+        int steps = int(seconds * 60 + 0.5);
+        for (int i = 1; i <= steps; ++i) {
+            frames(1);
+            touch(engine::TouchPhase::Moved, from + (to - from) * (float(i) / float(steps)));
+        }
+        touch(engine::TouchPhase::Ended, to);
+    }
+    void back() {
+        auto& events = engine::Director::instance().eventDispatcher();
+        events.dispatchKey(engine::KeyCode::Back, true);
+        events.dispatchKey(engine::KeyCode::Back, false);
+    }
 
     // A layer named like a game, added to the running scene (not yet initialised by the kit).
     FakeGame* addGame(const std::string& name) {

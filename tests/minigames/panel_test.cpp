@@ -22,17 +22,6 @@ class Panel : public kittest::Stage {
         recorder.lines.clear();
     }
 
-    void tap(engine::Vec2 design) {
-        engine::Vec2 px = engine::Director::instance().getView()->convertToView(design);
-        auto& events = engine::Director::instance().eventDispatcher();
-        events.dispatchTouch(engine::TouchPhase::Began, 0, px);
-        events.dispatchTouch(engine::TouchPhase::Ended, 0, px);
-    }
-    void back() {
-        auto& events = engine::Director::instance().eventDispatcher();
-        events.dispatchKey(engine::KeyCode::Back, true);
-        events.dispatchKey(engine::KeyCode::Back, false);
-    }
     size_t pushes() const { return count("scene push Exit_PopUp_Ad_View"); }
 
     kittest::FakeGame* game = nullptr;

@@ -1,0 +1,469 @@
+// [SECTION] Building the phone: init, status bar, dial pad, the four screens
+// [SECTION] Touch dispatch
+// [SECTION] Typing and the dial pad's number
+// [SECTION] Outgoing call and the call timer
+// [SECTION] Contact list
+// [SECTION] Incoming call
+#include "minigames/Calling_view.h"
+
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/random.h"
+#include "shell/Globals.h"
+
+#include <cstdio>
+
+namespace {
+
+// The dial and contacts keys' waits and the ring-back sequence run under this tag, so stopping them
+// leaves the layer's other actions (the banner and music keep-alive) running.
+constexpr int kPhoneSequenceTag = 0x0CA11;
+
+const engine::Vec2 kParked = {10000, 10000};
+const char* const kFont = "JungleAdventurer.ttf";
+const engine::Color4B kStatusColour = {255, 0, 147, 255};
+const engine::Color4B kTimerColour = {191, 24, 90, 255};
+
+const float kKeyX[3] = {230, 385, 540};
+const float kKeyY[3] = {600, 475, 350};
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Color4B colour,
+                        engine::Vec2 at, int z = 0) {
+    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
+    label->setTextColor(colour);
+    label->enableBold();
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label;
+}
+
+engine::Layer* addScreenLayer(engine::Node* parent) {
+    engine::Layer* layer = engine::Layer::create();
+    layer->setPosition(kParked);
+    parent->addChild(layer);
+    return layer;
+}
+
+void show(engine::Node* screen) {
+    screen->setPosition(0, 0);
+}
+void hide(engine::Node* screen) {
+    screen->setPosition(kParked);
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::string callScreenFile(int person) {
+    return "call_screen_" + std::to_string(person) + ".png";
+}
+
+// One tick of the call timer both call screens share: minutes, colon, seconds from 00:00.
+void countNumber(int& seconds, int& minutes, engine::Label* minuteLabel, engine::Label* secondLabel) {
+    if (seconds <= 59) {
+        secondLabel->setScale(0.9f);
+        seconds += 1;
+        secondLabel->setString(twoDigits(seconds));
+    }
+    if (seconds == 60) {
+        seconds = 0;
+        minutes += 1;
+        minuteLabel->setString(twoDigits(minutes));
+        secondLabel->setString("00");
+    }
+}
+
+} // namespace
+
+// [SECTION] Building the phone: init, status bar, dial pad, the four screens
+
+bool Calling_view::init() {
+    if (!engine::Layer::init()) return false;
+    kit::startSteps(this);
+
+    addSprite(this, "chat_view_bg.png", kit::designPoint(384, 512));
+    addSprite(this, "XQ_Mobile.png", kit::designPoint(384, 512));
+    buildStatusBar();
+    buildDialPad();
+    outgoingLayer = addScreenLayer(this);
+    contactLayer = addScreenLayer(this);
+    contactLayer->setName("ContactName");
+    incomingLayer = addScreenLayer(this);
+    inCallLayer = addScreenLayer(this);
+    buildOutgoingScreen();
+    buildContactScreen();
+    buildIncomingScreen();
+    buildInCallScreen();
+
+    kit::addTouchListener(this);
+    IncomingStart = false;
+    CallStart = false;
+    ScrollStart = false;
+    touchBusy = 0;
+    callSeconds = 0;
+    callMinutes = 0;
+    schedule([this](float dt) { timer_update_method(dt); }, "timer_update_method", 0);
+    scheduleIncomingCalls(5.0f);
+    return true;
+}
+
+void Calling_view::buildStatusBar() {
+    networkIcon = addSprite(this, "XQ_Net1.png", kit::designPoint(505.673f, 816.443f), 10);
+    networkIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
+        engine::Animation::create({"XQ_Net1.png", "XQ_Net2.png", "XQ_Net3.png"}, 0.4f))));
+    batteryIcon = addSprite(this, "CallV_battery_anim_01.png", kit::designPoint(582.609f, 816.443f), 10);
+    batteryIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
+        engine::Animation::create({"CallV_battery_anim_01.png", "CallV_battery_anim_02.png",
+                                   "CallV_battery_anim_03.png", "CallV_battery_anim_04.png"},
+                                  0.5f))));
+
+    float y = kit::designY(816.443f);
+    hourLabel = addLabel(this, "10000", 30, kStatusColour, {kit::designX(200) - 30, y}, 10);
+    addLabel(this, ":", 30, kStatusColour, {kit::designX(200), y}, 10);
+    minuteLabel = addLabel(this, "10000", 30, kStatusColour, {kit::designX(200) + 30, y}, 10);
+}
+
+void Calling_view::buildDialPad() {
+    addSprite(this, "CallVpannel.png", kit::designPoint(384, 721.758f));
+    for (int k = 1; k <= 10; ++k) {
+        char file[40];
+        std::snprintf(file, sizeof file, "Vuq_B_0%d_Num_Button.png", k);
+        engine::Vec2 at =
+            k == 10 ? kit::designPoint(385, 225) : kit::designPoint(kKeyX[(k - 1) % 3], kKeyY[(k - 1) / 3]);
+        numberKeys[k - 1] = addSprite(this, file, at);
+    }
+    contactKey = addSprite(this, "Vuq_B_Contact_Button.png", kit::designPoint(540, 225));
+    contactKey->setScale(0.7f);
+    callKey = addSprite(this, "Vuq_B_Call_Button.png", kit::designPoint(230, 225));
+    callKey->setScale(0.7f);
+
+    dialedLabel = engine::Label::createWithTTF("", kFont, 55, {500, 100}, engine::TextHAlignment::LEFT,
+                                               engine::TextVAlignment::TOP);
+    dialedLabel->setTextColor({255, 255, 255, 255});
+    dialedLabel->setOpacity(255);
+    dialedLabel->setPosition(kParked);
+    addChild(dialedLabel, 1);
+}
+
+void Calling_view::buildOutgoingScreen() {
+    addSprite(outgoingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    for (int k = 1; k <= 10; ++k) {
+        outgoingPictures[k] =
+            addSprite(outgoingLayer, callScreenFile(k), {kit::designX(384), kit::designY(512) + 10});
+        outgoingPictures[k]->setVisible(false);
+    }
+    outgoingMinuteLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
+    addLabel(outgoingLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
+    outgoingSecondLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
+    outgoingEndKey = addSprite(outgoingLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+}
+
+void Calling_view::buildContactScreen() {
+    addSprite(contactLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    contactScroll = engine::ScrollView::create();
+    contactScroll->setDirection(engine::ScrollView::Direction::VERTICAL);
+    contactScroll->setPosition(kit::designPoint(384, 485.834f));
+    contactScroll->setAnchorPoint({0.5f, 0.5f});
+    contactScroll->setContentSize({476, 581});
+    contactScroll->setInnerContainerSize({476, 1580});
+    contactScroll->setBounceEnabled(true);
+    contactScroll->addEventListener([this](engine::Ref* sender, engine::ScrollView::EventType event) {
+        color_testScroll(sender, event);
+    });
+    contactLayer->addChild(contactScroll);
+
+    for (int j = 0; j < 10; ++j) {
+        engine::Button* button = engine::Button::create("VUq_CoAnimal_" + std::to_string(j + 1) + ".png");
+        button->setTag(j + 1);
+        button->addTouchEventListener(
+            [this](engine::Ref* sender, engine::TouchEventType type) { OnButtonClick(sender, type); });
+        button->setPosition({contactScroll->getContentSize().width - 250, kit::designY(1430 - 150.0f * j)});
+        contactScroll->addChild(button);
+        contactButtons[j] = button;
+    }
+}
+
+void Calling_view::buildIncomingScreen() {
+    addSprite(incomingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    incomingPicture = addSprite(incomingLayer, callScreenFile(1), kit::designPoint(384, 522));
+    acceptKey = addSprite(incomingLayer, "Vuq_B_Call_Button.png", kit::designPoint(281.453f, 206.399f));
+    declineKey = addSprite(incomingLayer, "Vuq_B_End_Button.png", kit::designPoint(502.594f, 206.399f));
+    // The keys arm when their screen shows; until then they are spent.
+    kit::disarm(acceptKey);
+    kit::disarm(declineKey);
+}
+
+void Calling_view::buildInCallScreen() {
+    addSprite(inCallLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    for (int k = 1; k <= 10; ++k) {
+        inCallPictures[k] = addSprite(inCallLayer, callScreenFile(k), kit::designPoint(378, 512));
+        inCallPictures[k]->setVisible(false);
+    }
+    inCallMinuteLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
+    addLabel(inCallLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
+    inCallSecondLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
+    inCallEndKey = addSprite(inCallLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+    // Its screen has not been shown yet: a tap there while the phone rings must not end a call.
+    kit::disarm(inCallEndKey);
+}
+
+// [SECTION] Touch dispatch
+
+bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (kit::touchGateClosed(touchBusy)) return true;
+    auto hit = [this](const engine::Node* key) { return key->getBoundingBox().containsPoint(touchPoint); };
+    auto& audio = engine::audio();
+
+    if (IncomingStart) {
+        if (hit(acceptKey) && kit::isArmed(acceptKey)) {
+            audio.stop(ringtoneId);
+            audio.stopAll();
+            kit::disarm(acceptKey);
+            hide(incomingLayer);
+            declineKey->setVisible(false);
+            audio.play("ui_button.mp3", false, 1.0f);
+            stopCallVoice();
+            ToolCome(3);
+            ICACallMethode();
+            touchBusy = 1;
+            kit::scheduleTouchManage(this, 1.0f);
+            unschedule("IncomingCall_method");
+            kit::arm(inCallEndKey);
+        } else if (declineKey->isVisible() && hit(declineKey) && kit::isArmed(declineKey)) {
+            audio.stop(ringtoneId);
+            audio.stopAll();
+            audio.play("ui_button.mp3", false, 1.0f);
+            unschedule("IncomingCall_method");
+            CallStart = IncomingStart = ScrollStart = false;
+            stopCallVoice();
+            kit::disarm(declineKey);
+            hide(incomingLayer);
+            scheduleIncomingCalls(15.0f);
+        } else if (hit(inCallEndKey) && kit::isArmed(inCallEndKey)) {
+            audio.stop(ringtoneId);
+            audio.stopAll();
+            audio.play("ui_button.mp3", false, 1.0f);
+            unschedule("ICAcountNumber");
+            hide(inCallLayer);
+            kit::disarm(inCallEndKey);
+            CallStart = ScrollStart = IncomingStart = false;
+            stopCallVoice();
+            scheduleIncomingCalls(15.0f);
+        }
+        return true;
+    }
+
+    if (CallStart || ScrollStart) {
+        // Only the outgoing call's end key answers here; the open contact list answers through its buttons.
+        if (CallStart && hit(outgoingEndKey)) {
+            touchBusy = 1;
+            stopAllActionsByTag(kPhoneSequenceTag);
+            audio.play("ui_button.mp3", false, 1.0f);
+            CallStart = false;
+            stopCallVoice();
+            unschedule("OGcountNumber");
+            hide(outgoingLayer);
+            kit::scheduleTouchManage(this, 1.0f);
+            unschedule("IncomingCall_method");
+            scheduleIncomingCalls(15.0f);
+        }
+        return true;
+    }
+
+    for (int k = 1; k <= 10; ++k) {
+        if (hit(numberKeys[k - 1])) {
+            stopCallVoice();
+            audio.stopAll();
+            dialSound(k);
+            touchBusy = 1;
+            kit::scheduleTouchManage(this, 0.3f);
+            break;
+        }
+    }
+    if (hit(callKey) && touchBusy == 0 && digitCount >= 1) {
+        stopAllActionsByTag(kPhoneSequenceTag);
+        audio.play("ui_button.mp3", false, 1.0f);
+        touchBusy = 1;
+        auto* dial =
+            engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
+                                         stopCallVoice();
+                                         ToolCome(2);
+                                         CallStart = true;
+                                         CallMethode();
+                                         touchBusy = 1;
+                                         kit::scheduleTouchManage(this, 1.0f);
+                                     }));
+        dial->setTag(kPhoneSequenceTag);
+        runAction(dial);
+    } else if (hit(contactKey)) {
+        ToolCome(2);
+        audio.play("ui_button.mp3", false, 1.0f);
+        contactKey->stopAllActions();
+        touchBusy = 1;
+        auto* open =
+            engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
+                                         ScrollStart = true;
+                                         show(contactLayer);
+                                         kit::scheduleTouchManage(this, 0.5f);
+                                     }));
+        open->setTag(kPhoneSequenceTag);
+        runAction(open);
+    }
+    return true;
+}
+
+void Calling_view::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void Calling_view::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void Calling_view::touch_manage(float) {
+    touchBusy = 0;
+}
+
+void Calling_view::timer_update_method(float) {
+    kit::timer_update_method(hourLabel, minuteLabel);
+}
+
+void Calling_view::stopCallVoice() {
+    engine::audio().stop(callVoiceId);
+}
+
+// [SECTION] Typing and the dial pad's number
+
+void Calling_view::dialSound(int key) {
+    engine::audio().play("Dial_sound_" + std::to_string(key) + ".mp3", false, 1.0f);
+    digitCount += 1;
+    dialedText += key == 10 ? "0" : std::to_string(key);
+    dialedLabel->setString(dialedText);
+    // The box moves left with every digit, so the number grows towards the left.
+    dialedLabel->setPosition(kit::designPoint(820 - 35.0f * digitCount, 693));
+    if (digitCount == 10) ToolCome(2);
+}
+
+void Calling_view::ToolCome(int mode) {
+    if (mode == 2) {
+        digitCount = 0;
+        dialedLabel->setString("");
+        dialedLabel->setPosition(kParked);
+        dialedText.clear();
+    } else if (mode == 3) {
+        for (int k = 1; k <= 10; ++k)
+            inCallPictures[k]->setVisible(false);
+        if (incomingCaller >= 1 && incomingCaller <= 10) inCallPictures[incomingCaller]->setVisible(true);
+        show(inCallLayer);
+        hide(incomingLayer);
+    }
+}
+
+// [SECTION] Outgoing call and the call timer
+
+void Calling_view::CallMethode() {
+    for (int k = 1; k <= 10; ++k)
+        outgoingPictures[k]->setVisible(false);
+    outgoingCaller = engine::randomInt(1, 10);
+    OGCallMethode();
+}
+
+void Calling_view::OGCallMethode() {
+    for (int k = 1; k <= 10; ++k)
+        outgoingPictures[k]->setVisible(false);
+    if (outgoingCaller >= 1 && outgoingCaller <= 10) outgoingPictures[outgoingCaller]->setVisible(true);
+    ToolCome(2);
+    engine::audio().play("PhoneRing.mp3", false, 1.0f);
+    auto* ring = engine::Sequence::create(
+        engine::DelayTime::create(1.5f),
+        engine::CallFunc::create([] { engine::audio().play("PhoneRing.mp3", false, 1.0f); }),
+        engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
+            callVoiceId =
+                engine::audio().play("Call_Sound_" + std::to_string(outgoingCaller) + ".mp3", true, 1.0f);
+        }));
+    ring->setTag(kPhoneSequenceTag);
+    runAction(ring);
+    show(outgoingLayer);
+    callSeconds = 0;
+    callMinutes = 0;
+    outgoingMinuteLabel->setString("00");
+    outgoingSecondLabel->setString("00");
+    // One displayed second every three real ones: the pretend call's clock runs slow on purpose.
+    schedule([this](float dt) { OGcountNumber(dt); }, "OGcountNumber", 3.0f);
+}
+
+void Calling_view::OGcountNumber(float) {
+    countNumber(callSeconds, callMinutes, outgoingMinuteLabel, outgoingSecondLabel);
+}
+
+void Calling_view::ICAcountNumber(float) {
+    countNumber(callSeconds, callMinutes, inCallMinuteLabel, inCallSecondLabel);
+}
+
+// [SECTION] Contact list
+
+void Calling_view::OnButtonClick(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::ENDED) return;
+    if (!ScrollStart || contactScrolling || CallStart) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    outgoingCaller = button->getTag();
+    ScrollStart = false;
+    CallStart = true;
+    hide(contactLayer);
+    OGCallMethode();
+}
+
+void Calling_view::color_testScroll(engine::Ref*, engine::ScrollView::EventType event) {
+    contactScrolling = event == engine::ScrollView::EventType::SCROLLING;
+}
+
+// [SECTION] Incoming call
+
+void Calling_view::scheduleIncomingCalls(float interval) {
+    schedule([this](float dt) { IncomingCall_method(dt); }, "IncomingCall_method", interval);
+}
+
+bool Calling_view::dialOrContactsPending() const {
+    return getActionByTag(kPhoneSequenceTag) != nullptr;
+}
+
+void Calling_view::IncomingCall_method(float) {
+    // A dial or contacts key still on its way would open its screen under the ringing one.
+    if (CallStart || dialOrContactsPending()) return;
+    hide(contactLayer);
+    hide(outgoingLayer);
+    hide(inCallLayer);
+    engine::audio().stopAll();
+    kit::arm(declineKey);
+    kit::arm(acceptKey);
+    ringtoneId = engine::audio().play("ringing.mp3", true, 1.0f);
+    incomingCaller = engine::randomInt(1, 10);
+    incomingPicture->setTexture(callScreenFile(incomingCaller));
+    declineKey->setVisible(true);
+    show(incomingLayer);
+    ToolCome(2);
+    CallStart = true;
+    IncomingStart = true;
+}
+
+void Calling_view::ICACallMethode() {
+    callSeconds = 0;
+    callMinutes = 0;
+    inCallMinuteLabel->setString("00");
+    inCallSecondLabel->setString("00");
+    callVoiceId = engine::audio().play("Call_Sound_" + std::to_string(incomingCaller) + ".mp3", true, 1.0f);
+    schedule([this](float dt) { ICAcountNumber(dt); }, "ICAcountNumber", 1.0f);
+}
