@@ -109,8 +109,10 @@ void ParticleSystem::apply(const Plist& p) {
     positionType_ = type == 1   ? PositionType::RELATIVE
                     : type == 2 ? PositionType::GROUPED
                                 : PositionType::FREE;
-    // One particle born per (life / max) seconds keeps the full count alive at once.
-    emissionRate_ = life_ > 0 ? float(maxParticles_) / life_ : 0;
+    // One particle born per (life / max) seconds keeps the full count alive at once; a short burst
+    // names its own rate so that it is out within its duration.
+    emissionRate_ = f("emissionRate");
+    if (emissionRate_ <= 0) emissionRate_ = life_ > 0 ? float(maxParticles_) / life_ : 0;
     std::string tex = p.string("textureFileName");
     if (!tex.empty())
         texture_ = TextureCache::instance().addImage(tex);

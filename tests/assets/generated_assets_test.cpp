@@ -181,6 +181,7 @@ const std::set<std::string> kParticleKeys = {"maxParticles",
                                              "rotatePerSecond",
                                              "rotatePerSecondVariance",
                                              "positionType",
+                                             "emissionRate",
                                              "textureFileName"};
 
 std::map<std::string, std::string> readPlist(const std::string& path, std::string& error) {

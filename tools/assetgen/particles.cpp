@@ -64,6 +64,7 @@ const Key kKeys[] = {
     {"rotatePerSecond", false},
     {"rotatePerSecondVariance", false},
     {"positionType", true},
+    {"emissionRate", false}, // 0: one particle per lifespan / maxParticles seconds
 };
 
 constexpr double kSrcAlpha = 770, kOne = 1, kOneMinusSrcAlpha = 771;
@@ -115,10 +116,10 @@ Preset confetti() { // falling paper from the top edge, every colour
     return {"particle_confetti.png", f};
 }
 
-// Emission runs at maxParticles / lifespan per second, so the 0.1 s bursts need a large maximum.
+// The game emits these for 0.1 s only, so they name a rate that gets the whole burst out in time.
 Preset fireworkCore() { // the game sets its colour, so no variance here
     Fields f = base();
-    f["maxParticles"] = 1500, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
+    f["maxParticles"] = 160, f["emissionRate"] = 1600, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
     f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 4;
     colour(f, "finish", 1, 1, 1, 0);
@@ -128,7 +129,7 @@ Preset fireworkCore() { // the game sets its colour, so no variance here
 
 Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
     Fields f = base();
-    f["maxParticles"] = 1200, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
+    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
     f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
