@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
 namespace host {
 
@@ -17,15 +16,9 @@ int runHeadless(const Options& o) {
     }
     std::ofstream file;
     std::ostream* out = nullptr;
-    if (o.trace == "-") {
-        out = &std::cout;
-    } else if (!o.trace.empty()) {
-        file.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
-            return 2;
-        }
-        out = &file;
+    if (!openTraceOutput(o.trace, file, out)) {
+        std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
+        return 2;
     }
     Trace trace(out);
     RunConfig config;

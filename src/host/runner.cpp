@@ -16,7 +16,6 @@ namespace host {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr float kDesignW = 768, kDesignH = 1024;
 // Headless runs read this time of day until a `clock` line says otherwise, so a screen that shows the
 // clock dumps the same text every run.
 constexpr int kDefaultHours = 10, kDefaultMinutes = 0;
@@ -27,10 +26,6 @@ template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
-
-engine::Vec2 designToView(Point p, engine::Size frame) {
-    return {p.x * frame.width / kDesignW, (kDesignH - p.y) * frame.height / kDesignH};
-}
 
 Runner::Runner(App& app, Trace& trace, RunConfig config)
     : app_(app), trace_(trace), config_(std::move(config)) {

@@ -6,6 +6,7 @@
 #include "engine/java.h"
 #include "engine/math.h"
 #include "host/app.h"
+#include "host/design_space.h"
 #include "host/java_side.h"
 #include "host/script.h"
 #include "host/trace.h"
@@ -28,9 +29,6 @@ struct RunConfig {
     std::string settingsPath{}; // empty: an empty store in memory
     std::string shotsDir{};     // empty: `shot` lines write nothing
 };
-
-// A design point (768 x 1024, bottom-left origin) as view pixels of the frame (top-left origin).
-engine::Vec2 designToView(Point p, engine::Size frame);
 
 class Runner {
   public:

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 
 namespace host {
 
@@ -140,6 +141,19 @@ nlohmann::ordered_json describeTree(const engine::Node* node) {
         children.push_back(describeTree(child.get()));
     out["children"] = std::move(children);
     return out;
+}
+
+bool openTraceOutput(const std::string& path, std::ofstream& file, std::ostream*& out) {
+    out = nullptr;
+    if (path.empty()) return true;
+    if (path == "-") {
+        out = &std::cout;
+        return true;
+    }
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    out = &file;
+    return true;
 }
 
 void Trace::event(const std::string& ev, const nlohmann::ordered_json& fields) {

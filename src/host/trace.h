@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -25,6 +26,10 @@ std::string traceJson(const nlohmann::ordered_json& value);
 
 // A node and its children (in draw order) as a `tree` node: describe() fields in the trace's key order.
 nlohmann::ordered_json describeTree(const engine::Node* node);
+
+// Where --trace writes: nothing for "", standard output for "-", else the file, opened into `file`.
+// False when the file cannot be written.
+bool openTraceOutput(const std::string& path, std::ofstream& file, std::ostream*& out);
 
 class Trace : public engine::Recorder {
   public:
