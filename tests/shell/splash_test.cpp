@@ -11,14 +11,16 @@ double sceneTime(const replay::Result& r, const char* scene) {
 }
 
 TEST(Splash, WithoutAnInterstitialTheBarTakesAMinuteAfterTheLogo) {
-    auto r = replay::run("launch\nwait 1.5\ntap 384 512\ntap 679 179\nwait 63\n");
+    auto r = replay::run("launch\nwait 1.5\ntap 384 512\ntap 680 180\ntap 393 290\nwait 63\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has({{"ev", "scene"}, {"op", "run"}, {"scene", "QLVLoading_Screen"}}));
     // The logo lands at 2.2 s; then 100 steps of 0.6 s.
     EXPECT_NEAR(sceneTime(r, "MainScreen"), 62.2, 0.05);
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "woosh-03.mp3"}}), 2u);
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "Chime.mp3"}}), 1u);
-    EXPECT_FALSE(r.has({{"ev", "sound"}, {"file", "button_press.mp3"}})); // taps do nothing here
+    // The buttons have scale 0: a tap even a point off their centres does nothing.
+    EXPECT_FALSE(r.has({{"ev", "sound"}, {"file", "button_press.mp3"}}));
+    EXPECT_FALSE(r.has({{"ev", "java"}, {"method", "moreApps"}}));
     long open = r.indexOf({{"ev", "java"}, {"method", "AppOpenMethod"}});
     long rate = r.indexOf({{"ev", "setting"}, {"key", "FirstTimeRateUs"}, {"value", true}});
     long main = r.indexOf({{"ev", "scene"}, {"scene", "MainScreen"}});
