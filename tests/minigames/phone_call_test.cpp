@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "minigames/Calling_view.h"
 #include "shell/coin_panal.h"
+#include "support/replay.h"
 
 namespace {
 
@@ -339,3 +340,72 @@ TEST_F(Phone, AChildHammeringThePhoneNeverLeavesItStuck) {
 }
 
 } // namespace
+
+// The whole road through the game binary: the level select opens level 1, whose start steps run in
+// the phone's order; a typed number is called; the menu's pop-up logs the phone's exit event.
+TEST(PhoneReplay, OpensFromTheLevelSelectCallsATypedNumberAndLogsItsExit) {
+    auto r = replay::run(R"(java isLoadinterstitialAd YES
+clock 07:05
+launch
+wait 10
+tap 628 633
+wait 2.5
+tap 142 372
+wait 0.5
+tap 230 600
+wait 0.4
+tap 385 600
+wait 0.4
+tap 230 225
+wait 4.2
+dump
+tap 384 206
+wait 0.5
+tap 63 955
+wait 0.6
+tap 277 316
+wait 0.5
+)",
+                         {.seed = 3});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    long levels = r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}});
+    long phone = r.indexOf({{"ev", "scene"}, {"scene", "Calling_view"}});
+    ASSERT_GE(levels, 0) << "the road to the level select changed";
+    ASSERT_GT(phone, levels) << "the level select did not open level 1";
+
+    // Start steps B (banner), E (panel, asking for the icon ad), A (analytics), before the scene runs.
+    long banner = r.indexOf({{"ev", "java"}, {"method", "bannerHeight"}}, levels + 1);
+    long panel = r.indexOf({{"ev", "java"}, {"method", "isIconLoaded"}}, banner + 1);
+    long screen = r.indexOf({{"ev", "analytics"}, {"op", "screen"}, {"name", "CallingView"}}, panel + 1);
+    long start = r.indexOf({{"ev", "analytics"}, {"op", "event"}, {"name", "CallingViewStart"}}, screen + 1);
+    EXPECT_GT(banner, levels);
+    EXPECT_GT(panel, banner);
+    EXPECT_GT(screen, panel);
+    EXPECT_GT(start, screen);
+    EXPECT_LT(start, phone);
+
+    long one = r.indexOf({{"ev", "sound"}, {"file", "Dial_sound_1.mp3"}}, phone);
+    long two = r.indexOf({{"ev", "sound"}, {"file", "Dial_sound_2.mp3"}}, one + 1);
+    long call = r.indexOf({{"ev", "sound"}, {"file", "ui_button.mp3"}}, two + 1);
+    long ring = r.indexOf({{"ev", "sound"}, {"file", "PhoneRing.mp3"}}, call + 1);
+    ASSERT_GT(one, phone);
+    ASSERT_GT(two, one);
+    ASSERT_GT(call, two);
+    ASSERT_GT(ring, call);
+    EXPECT_NEAR(r.events[size_t(ring)]["t"].get<double>() - r.events[size_t(call)]["t"].get<double>(), 1.0,
+                0.02);
+    long voice = r.indexOf({{"ev", "sound"}, {"loop", true}, {"volume", 1}}, ring + 1);
+    ASSERT_GT(voice, ring);
+    EXPECT_EQ(r.events[size_t(voice)]["file"].get<std::string>().rfind("Call_Sound_", 0), 0u);
+
+    auto tree = r.last("tree");
+    ASSERT_FALSE(tree.is_null());
+    EXPECT_NE(replay::findNode(tree["root"], {{"type", "Label"}, {"text", "07"}}), nullptr) << "clock hour";
+    EXPECT_NE(replay::findNode(tree["root"], {{"type", "Label"}, {"text", "05"}}), nullptr) << "clock minute";
+    EXPECT_NE(replay::findNode(tree["root"], {{"type", "Label"}, {"text", "01"}, {"font_size", 35}}), nullptr)
+        << "the outgoing call's timer shows 00:01 after 3 s";
+
+    long exitEvent = r.indexOf({{"ev", "analytics"}, {"op", "event"}, {"name", "CallingViewExit"}}, phone);
+    EXPECT_GT(exitEvent, phone);
+    EXPECT_GT(r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}}, exitEvent), exitEvent);
+}
