@@ -216,12 +216,21 @@ void VisibleJava::closeTop() {
     dirty_ = true;
 }
 
-VisibleJava::Button VisibleJava::button(size_t index, size_t count, const std::string& text,
-                                        std::function<void()> onTap) {
+engine::Rect VisibleJava::buttonBox(size_t index, size_t count) {
     const float gap = 20, inner = kCard.size.width - 40;
     float w = (inner - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
     float x = kCard.minX() + 20 + static_cast<float>(index) * (w + gap);
-    return {{x, kCard.minY() + 24, w, 72}, text, std::move(onTap), 0};
+    return {x, kCard.minY() + 24, w, 72};
+}
+
+Point VisibleJava::buttonCentre(size_t index, size_t count) {
+    engine::Rect b = buttonBox(index, count);
+    return {b.midX(), b.midY()};
+}
+
+VisibleJava::Button VisibleJava::button(size_t index, size_t count, const std::string& text,
+                                        std::function<void()> onTap) {
+    return {buttonBox(index, count), text, std::move(onTap), 0};
 }
 
 void VisibleJava::openAdCard(const std::string& title, const std::string& body) {
@@ -282,8 +291,11 @@ void VisibleJava::openGate(const std::string& title, const std::string& body) {
         }));
     }
     c.buttons.push_back(button(3, 4, "Cancel", [this] { closeTop(); }));
+    std::string choices;
+    for (int v : c.choices)
+        choices += (choices.empty() ? "" : ", ") + std::to_string(v);
     say_("Java side: parental gate before '" + title + "': " + std::to_string(a) + " + " + std::to_string(b) +
-         " = ?");
+         " = ? (choices " + choices + ")");
     openCard(std::move(c));
 }
 

@@ -58,6 +58,8 @@ class VisibleJava {
     int gateAnswer() const;
     // Where the i-th button of the top card sits (design points), for tests that press it.
     Point cardButton(size_t i) const;
+    // The centre of button `index` of a row of `count` on a card.
+    static Point buttonCentre(size_t index, size_t count);
 
   private:
     struct Button {
@@ -86,6 +88,7 @@ class VisibleJava {
     void openShortCard(const std::string& title, const std::string& body, double seconds);
     void openRewardCard();
     void openGate(const std::string& title, const std::string& body);
+    static engine::Rect buttonBox(size_t index, size_t count);
     Button button(size_t index, size_t count, const std::string& text, std::function<void()> onTap);
     void rebuild();
 

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 std::string runBinary(const std::string& args, int& code) {
-    std::string out = "/tmp/toyphone-binary-test.err";
+    std::string out = "/tmp/toyphone-binary-test-" + std::to_string(getpid()) + ".err";
     int status =
         std::system((replay::shellQuote(replay::binaryPath()) + " " + args + " >/dev/null 2>" + out).c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
