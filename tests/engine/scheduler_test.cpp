@@ -65,8 +65,9 @@ TEST_F(SchedulerTest, SchedulingAPendingKeyAgainReplacesItWithTheNewDelay) {
 
 TEST_F(SchedulerTest, TimersFireInRegistrationOrderAtMostOnceAFrame) {
     std::vector<std::string> log;
+    Node* first = node();
     auto* other = Node::create();
-    node()->addChild(other);
+    first->addChild(other);
     node()->schedule([&](float) { log.push_back("a"); }, "a", 0.05f);
     other->schedule([&](float) { log.push_back("b"); }, "b", 0.05f);
     node()->schedule([&](float) { log.push_back("c"); }, "c", 0.05f);
@@ -91,6 +92,7 @@ TEST_F(SchedulerTest, PausedNodesWaitAndCleanupUnschedules) {
     EXPECT_EQ(fired, 1);
 
     node()->schedule([&](float) { ++fired; }, "every", 0);
+    RefPtr<Node> keep(node());
     node()->removeFromParent(); // cleanup
     EXPECT_FALSE(node()->isScheduled("every"));
     frames(5);
