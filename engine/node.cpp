@@ -348,17 +348,4 @@ void Node::describe(nlohmann::json& out) const {
     out["actions"] = actionCount_;
 }
 
-void describeTree(const Node* node, nlohmann::json& out) {
-    out = nlohmann::json::object();
-    if (!node) return;
-    node->describe(out);
-    nlohmann::json kids = nlohmann::json::array();
-    for (auto& c : node->getChildren()) {
-        nlohmann::json k;
-        describeTree(c.get(), k);
-        kids.push_back(std::move(k));
-    }
-    out["children"] = std::move(kids);
-}
-
 } // namespace engine

@@ -253,7 +253,4 @@ class Node : public Ref {
     mutable Transform toParent_;
 };
 
-// The node and all its descendants as nested objects with "children" (the trace's tree dump).
-void describeTree(const Node* node, nlohmann::json& out);
-
 } // namespace engine

@@ -13,8 +13,9 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: objects torn down by other statics at exit may still autorelease.
+    static auto* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::drain() {

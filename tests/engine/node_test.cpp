@@ -143,13 +143,13 @@ TEST_F(NodeTest, DescribeWritesTheTreeDumpFields) {
     panel->addChild(n, 3);
     EXPECT_STREQ(scene->sceneClassName(), "Panel");
 
-    nlohmann::json tree;
-    describeTree(scene, tree);
-    EXPECT_EQ(tree["type"], "Scene");
-    const auto& p = tree["children"][0];
+    nlohmann::json s, p, j;
+    scene->describe(s);
+    panel->describe(p);
+    n->describe(j);
+    EXPECT_EQ(s["type"], "Scene");
     EXPECT_EQ(p["type"], "Layer");
     EXPECT_EQ(p["class"], "Panel");
-    const auto& j = p["children"][0];
     EXPECT_EQ(j["type"], "Node");
     EXPECT_EQ(j["name"], "dot");
     EXPECT_EQ(j["tag"], 7);
