@@ -37,8 +37,8 @@ bool ComingSoon::init(int n) {
     kit::pulse(level);
 
     auto* text = Label::createWithTTF("Coming soon!", "JungleAdventurer.ttf", 64);
-    text->setTextColor({255, 255, 255, 255});
-    text->enableShadow();
+    text->setTextColor({176, 64, 196, 255});
+    text->enableShadow({255, 255, 255, 255}, {2, -2}, 0);
     text->setPosition(384, 380);
     addChild(text);
 
