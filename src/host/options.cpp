@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace host {
 
@@ -99,12 +100,19 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string assetDirectory() {
+    namespace fs = std::filesystem;
     if (const char* env = std::getenv("TOYPHONE_ASSETS"); env && *env) return env;
+    std::error_code ec;
 #ifdef TOYPHONE_ASSET_DIR
-    return TOYPHONE_ASSET_DIR;
-#else
-    return "assets";
+    if (fs::is_directory(TOYPHONE_ASSET_DIR, ec)) return TOYPHONE_ASSET_DIR;
 #endif
+    // An installed game keeps its assets in share/ beside bin/.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "toyphone" / "assets";
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return "assets";
 }
 
 } // namespace host

@@ -33,7 +33,7 @@ const char* usage();
 // "WxH" with both sides 1 to 16384 pixels.
 std::optional<engine::Size> parseFrame(const std::string& text);
 
-// The asset folder: $TOYPHONE_ASSETS, else the one this build made.
+// The asset folder: $TOYPHONE_ASSETS, else the one this build made, else an installed game's.
 std::string assetDirectory();
 
 } // namespace host

@@ -179,6 +179,9 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
         5s));
     EXPECT_EQ(slurp(dir / "stderr.txt").find("Java side: More apps"), std::string::npos);
 
+    // A resize to another shape keeps the exact fit: the play button is still where the frame shows it.
+    x("windowsize " + win + " 420 900");
+    std::this_thread::sleep_for(500ms);
     click(win, {628, 632}); // the play button
     ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 5s)) << slurp(dir / "trace.jsonl");
 
