@@ -1,6 +1,9 @@
 #include "shell/LevelTable.h"
 
 #include "minigames/Calling_view.h"
+#include "minigames/ColorPopItView.h"
+#include "minigames/FlyingView.h"
+#include "minigames/HeartConnect.h"
 #include "shell/ComingSoon.h"
 
 // One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
@@ -11,9 +14,9 @@ engine::Scene* createLevelScene(int levelNo) {
     case 2:
         return ComingSoon::createScene(2); // ChattingView
     case 3:
-        return ComingSoon::createScene(3); // HeartConnect
+        return HeartConnect::createScene();
     case 4:
-        return ComingSoon::createScene(4); // FlyingView
+        return FlyingView::createScene();
     case 5:
         return ComingSoon::createScene(5); // FirecrackersView
     case 6:
@@ -23,7 +26,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 8:
         return ComingSoon::createScene(8); // PlayView
     case 9:
-        return ComingSoon::createScene(9); // ColorPopItView
+        return ColorPopItView::createScene();
     case 10:
         return ComingSoon::createScene(10); // DressUpView
     case 11:

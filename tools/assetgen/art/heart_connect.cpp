@@ -101,7 +101,7 @@ ASSET_DRAWER(heart_bg) {
     bokeh(cr, all, rng, 26, withAlpha(pal::white, 0.3), 6, 26);
     // The drawing board the shapes sit on.
     Box board = designRect(req, 22, 150, 746, 890);
-    candyShape(cr, [&](cairo_t* c) { roundedRect(c, board, 46); }, board, rgb(0xfff8fc),
+    candyShape(cr, [&](cairo_t* c) { roundedRect(c, board, 46); }, board, rgb(0xf4e6ff),
                {7, false, 18, 0.06});
     Box inner = board.inset(16);
     cairo_new_path(cr);
@@ -131,7 +131,7 @@ ASSET_DRAWER(heart_outline) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
     shapePath(cr, req, k);
-    fillFlat(cr, withAlpha(lighten(colourOf(k), 0.8), 0.75));
+    fillFlat(cr, withAlpha(lighten(colourOf(k), 0.62), 0.8));
     stroke(cr, 10, withAlpha(lighten(colourOf(k), 0.35), 0.6));
     cairo_new_path(cr);
     polygon(cr, cornersOf(req, k));
@@ -166,6 +166,8 @@ ASSET_DRAWER(heart_filled) {
     cairo_new_path(cr);
     shapePath(cr, req, k);
     stroke(cr, 26, withAlpha(pal::white, 0.25));
+    cairo_new_path(cr);
+    polkaDots(cr, b, 64, 9, withAlpha(pal::white, 0.22));
     cairo_restore(cr);
     cairo_new_path(cr);
     auto [fx, fy] = faceAt(req, k);

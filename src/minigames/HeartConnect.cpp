@@ -1,0 +1,280 @@
+// [SECTION] Building the screen
+// [SECTION] Touch start, finger move, finger lift
+// [SECTION] Shape completion, burst and praise
+#include "minigames/HeartConnect.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/random.h"
+#include "minigames/HeartConnectShapes.h"
+#include "shell/Globals.h"
+#include "shell/coin_panal.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const engine::Vec2 kParked = {10000, 10000};
+const engine::Color4F kLineColour = {253 / 255.0f, 242 / 255.0f, 81 / 255.0f, 1.0f};
+constexpr float kTrailPointSize = 10;
+constexpr float kSegmentRadius = 3;
+
+std::string numbered(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+void play(const char* file) {
+    engine::audio().play(file, false, 1.0f);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ [SECTION] Building the
+// screen
+bool HeartConnect::init() {
+    if (!engine::Layer::init()) return false;
+    // Panel, banner keep-alive, analytics; the play-area button goes beside the next button.
+    if (coin_panal* panel = kit::startSteps(this))
+        panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
+
+    // Only shapes 1..10 exist; anything else starts the cycle again.
+    if (DotConnect < 1 || DotConnect > heartconnect::kShapeCount) DotConnect = 1;
+
+    background = addSprite(this, "HCV_bg.png", kit::designPoint(384, 512));
+    outline = addSprite(this, numbered("HCV_shape_use_%d.png", DotConnect), kit::designPoint(384, 512));
+
+    for (int i = 1; i <= kPoolSize; ++i) {
+        dots[i] = addSprite(this, "MagicPV_dot.png", kParked);
+        dots[i]->setVisible(false);
+    }
+    const heartconnect::DotShape& shape = heartconnect::shapeFor(DotConnect);
+    dotCount = shape.count;
+    for (int i = 1; i <= dotCount; ++i) {
+        dotPositions[i] = kit::designPoint(shape.dots[i - 1][0], shape.dots[i - 1][1]);
+        dots[i]->setPosition(dotPositions[i]);
+    }
+
+    segmentLayer = engine::DrawNode::create(2);
+    addChild(segmentLayer);
+    trailLayer = engine::DrawNode::create(2);
+    addChild(trailLayer);
+    startSticker = addSprite(this, "HCV_sticker.png", dotPositions[1]);
+    kit::pulse(startSticker, 0.9f, 1.0f);
+    penSticker = addSprite(this, "HCV_sticker.png", dotPositions[1]);
+    penSticker->setVisible(false);
+    fingerProbe = addSprite(this, "CloseNormal.png", kit::designPoint(523, 563), 1000);
+    fingerProbe->setScale(1.5f);
+    fingerProbe->setVisible(false);
+
+    kit::addTouchListener(this);
+    fromDot = 1;
+    return true;
+}
+
+// --------------------------------------------------------------- [SECTION] Touch start, finger move, finger
+// lift
+bool HeartConnect::probeTouches(int i) const {
+    engine::Sprite* target = dot(i);
+    return target && fingerProbe->getBoundingBox().intersectsRect(target->getBoundingBox());
+}
+
+// The hidden target breathes between 1.1 and 0.9 of the dot's size, and so does its hit box.
+void HeartConnect::startTargetPulse(int i) {
+    if (engine::Sprite* target = dot(i)) {
+        target->stopAllActions();
+        target->setVisible(false);
+        kit::pulse(target, 1.1f, 0.9f);
+    }
+}
+
+bool HeartConnect::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (touchBusy) return true;
+    const engine::Vec2 p = touchPoint;
+    engine::Sprite* touched = nullptr;
+    if (drawState == 0 && startSticker->getBoundingBox().containsPoint(p) && !penSticker->isVisible()) {
+        play("Pen.mp3");
+        startSticker->stopAllActions();
+        startSticker->setScale(1);
+        penSticker->setPosition(startSticker->getPosition());
+        penSticker->setVisible(true);
+        touched = startSticker;
+    } else if (drawState == 0 && penSticker->getBoundingBox().containsPoint(p) && penSticker->isVisible()) {
+        play("Pen.mp3");
+        penSticker->stopAllActions();
+        penSticker->setScale(1);
+        penSticker->setVisible(true);
+        touched = penSticker;
+    }
+    if (touched) {
+        fingerProbe->setPosition(touched->getPosition());
+        trailLayer->clear();
+        touchBusy = 1;
+        drawState = 1;
+    }
+    return true;
+}
+
+void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    const engine::Vec2 current = touchPoint;
+    const engine::Vec2 previous = convertToNodeSpace(touch->getPreviousLocation());
+
+    if (drawState == 1) {
+        fingerProbe->setPosition(current);
+        penSticker->setPosition(current);
+        const float d = previous.distance(current);
+        if (d > 1) {
+            const int steps = int(std::floor(d));
+            for (int i = 0; i < steps; ++i)
+                trailLayer->drawPoint(current + (previous - current) * (float(i) / d), kTrailPointSize,
+                                      kLineColour);
+        }
+    }
+
+    // First dot: the stroke reaches dot 2 for the first time.
+    if (!started && !armed && probeTouches(2)) {
+        started = 1;
+        armed = 1;
+        play("Button_Drop_Sound.mp3");
+        if (anchorDot == 0) {
+            if (engine::Sprite* first = dot(1)) {
+                first->stopAllActions();
+                first->setScale(1);
+                first->setVisible(false);
+            }
+            startTargetPulse(2);
+            targetDot = 2;
+            anchorDot = 1;
+            fromDot = 1;
+        }
+    }
+
+    // Resume: a new stroke re-attaches at the last dot reached.
+    if (!armed && probeTouches(fromDot + 1)) {
+        armed = 1;
+        play("Button_Drop_Sound.mp3");
+        if (anchorDot == fromDot + 1) {
+            const int f = fromDot;
+            if (engine::Sprite* anchor = dot(anchorDot)) anchor->stopAllActions();
+            if (engine::Sprite* next = dot(f + 1)) {
+                next->setScale(1);
+                next->setVisible(false);
+            }
+            startTargetPulse(f + 2);
+            fromDot = f + 1;
+            targetDot = f + 2;
+            anchorDot = f + 1;
+        }
+    }
+    if (!armed) return;
+
+    // Segment: the target is reached, so the line grows by one dot.
+    engine::Sprite* from = dot(fromDot);
+    if (anchorDot == fromDot && from && probeTouches(targetDot) && kit::isArmed(from)) {
+        trailLayer->clear();
+        play("Button_Drop_Sound.mp3");
+        kit::disarm(from);
+        engine::Sprite* target = dot(targetDot);
+        target->stopAllActions();
+        target->setScale(1);
+        target->setVisible(false);
+        segmentLayer->drawSegment(from->getPosition(), target->getPosition(), kSegmentRadius, kLineColour);
+        const int reached = targetDot;
+        fromDot += 1;
+        targetDot += 1;
+        anchorDot = fromDot;
+        if (reached < dotCount)
+            startTargetPulse(targetDot);
+        else
+            completeShape();
+    }
+}
+
+void HeartConnect::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (drawState != 1) return;
+    armed = 0;
+    trailLayer->clear();
+    if (targetDot < 1) {
+        // The second dot was never reached: the next stroke starts on the start sticker again.
+        penSticker->setVisible(false);
+        penSticker->stopAllActions();
+        penSticker->setPosition(dotPositions[1]);
+        kit::pulse(penSticker, 0.9f, 1.0f);
+        kit::pulse(startSticker, 0.9f, 1.0f);
+    } else {
+        penSticker->stopAllActions();
+        if (targetDot - 1 >= 1 && targetDot - 1 <= dotCount)
+            penSticker->setPosition(dotPositions[targetDot - 1]);
+        kit::pulse(penSticker, 0.9f, 1.0f);
+    }
+    if (targetDot > 0) fromDot = anchorDot - 1;
+    // Every hit box shrinks to a point until the resume gives the re-touched dot its size back.
+    for (int i = 1; i <= kPoolSize; ++i) {
+        dots[i]->stopAllActions();
+        dots[i]->setScale(0);
+        kit::arm(dots[i]);
+    }
+    kit::scheduleTouchManage(this, 0.6f);
+    drawState = 0;
+}
+
+void HeartConnect::touch_manage(float) {
+    touchBusy = 0;
+}
+
+// ---------------------------------------------------------- [SECTION] Shape completion, burst and praise
+void HeartConnect::completeShape() {
+    anchorDot = 0;
+    started = 0;
+    armed = 0;
+    drawState = 50;
+    trailLayer->clear();
+    segmentLayer->clear();
+    for (int i = 1; i <= dotCount; ++i) {
+        dots[i]->stopAllActions();
+        dots[i]->setScale(0);
+        kit::arm(dots[i]);
+    }
+    startSticker->setVisible(false);
+    penSticker->setVisible(false);
+    outline->setTexture(numbered("HCV_Main_shape_use_%d.png", DotConnect));
+    randompart(outline->getPosition());
+    background->runAction(
+        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
+                                     DotConnect = DotConnect == 10 ? 1 : DotConnect + 1;
+                                     engine::Director::instance().replaceScene(HeartConnect::createScene());
+                                 })));
+    kit::scheduleTouchManage(this, 3.0f);
+}
+
+void HeartConnect::randompart(engine::Vec2 position) {
+    static const char* const kBursts[3] = {"clean.plist", "bag_particles.plist", "end_part.plist"};
+    static const char* const kMagic[3] = {"magical_sound_1.mp3", "magical_sound_4.mp3",
+                                          "magical_sound_6.mp3"};
+    const int r = engine::randomInt(1, 3);
+    play(kMagic[r - 1]);
+    ToolCompleteParticle(position, 1, 0, kBursts[r - 1]);
+}
+
+void HeartConnect::ToolCompleteParticle(engine::Vec2 position, float scale, float delay,
+                                        const std::string& particleFile) {
+    kit::ToolCompleteParticle(this, completeBurst, position, scale, delay, particleFile,
+                              [this] { Appriciation_Sound(); });
+}
+
+void HeartConnect::Appriciation_Sound() {
+    kit::Appriciation_Sound(praiseCount);
+}
