@@ -150,7 +150,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     Vec2 gl = Director::instance().convertToGL(viewPoint);
     Event event;
     if (phase == TouchPhase::Began) {
-        if (touchDown_) return; // one finger at a time
+        // One finger at a time. The same finger beginning again means its end was lost: cancel it first.
+        if (touchDown_ && id != touchId_) return;
+        if (touchDown_) dispatchTouch(TouchPhase::Cancelled, id, touch_.getLocationInView());
         touchDown_ = true;
         touchId_ = id;
         touch_.setTouchInfo(id, viewPoint, gl, true);

@@ -106,6 +106,14 @@ TEST_F(EventsTest, TouchLocationsArriveInDesignPointsAndKeepThePreviousOne) {
     EXPECT_EQ(seen[1], seen[0]);
 }
 
+TEST_F(EventsTest, AFingerThatBeginsAgainCancelsItsLostTouchFirst) {
+    auto b = box(scene, "b", {0, 0, 768, 1024}, false);
+    b.listener->onTouchCancelled = [this](Touch*, Event*) { log.push_back("b cancelled"); };
+    touch(TouchPhase::Began, {10, 10});
+    touch(TouchPhase::Began, {20, 20});
+    EXPECT_EQ(log, (std::vector<std::string>{"b claims", "b cancelled", "b claims"}));
+}
+
 TEST_F(EventsTest, ListenersAddedOrRemovedDuringDeliveryAreSafe) {
     auto* layer = Layer::create();
     scene->addChild(layer);
