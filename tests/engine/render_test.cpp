@@ -1,0 +1,258 @@
+// The compositor: exact pixels for the blends and copies, golden images for the filtered fixtures.
+// A golden image missing from tests/data/golden/ is written on the first run (look at it!) and the test
+// then reports itself skipped; after that every pixel must match.
+#include "engine/clipping_node.h"
+#include "engine/label.h"
+#include "engine/render_texture.h"
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "frame_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+uint32_t argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+uint32_t pixelAt(const Renderer& r, int x, int y) {
+    return r.pixels()[y * (r.stride() / 4) + x];
+}
+
+// A texture filled by `f(x, y)` returning premultiplied ARGB.
+template <class F> Texture* makeTexture(int w, int h, F f) {
+    Texture* t = Texture::createBlank(w, h, "test");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->pixels()[y * (t->stride() / 4) + x] = f(x, y);
+    return t;
+}
+
+// Compares through the PNG encoding on both sides, so straight-alpha rounding cannot differ.
+void expectGolden(const Renderer& r, const std::string& name) {
+    fs::path golden = fs::path(TOYPHONE_TEST_DATA) / "golden" / (name + ".png");
+    if (!fs::exists(golden)) {
+        fs::create_directories(golden.parent_path());
+        ASSERT_TRUE(r.writePng(golden.string()));
+        GTEST_SKIP() << "wrote new golden image " << golden << "; review it and commit it";
+    }
+    fs::path actual = fs::temp_directory_path() / ("toyphone-" + name + ".png");
+    ASSERT_TRUE(r.writePng(actual.string()));
+    std::vector<uint32_t> want, got;
+    int ww, wh, gw, gh;
+    std::string err;
+    ASSERT_TRUE(decodePng(golden.string(), want, ww, wh, err)) << err;
+    ASSERT_TRUE(decodePng(actual.string(), got, gw, gh, err)) << err;
+    ASSERT_EQ(ww, gw);
+    ASSERT_EQ(wh, gh);
+    size_t differing = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+        differing += want[i] != got[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from " << golden << "; this run's frame is " << actual;
+}
+
+class RenderTest : public enginetest::EngineTest {};
+
+TEST_F(RenderTest, MissingImageIsACheckerPlaceholderCachedByName) {
+    TextureCache::instance().setAssetDirectory("/nonexistent");
+    Texture* t = TextureCache::instance().addImage("nope.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_EQ(t->width(), 64);
+    EXPECT_NE(t->pixels()[0], t->pixels()[8]); // the checker alternates every 8 pixels
+    EXPECT_EQ(TextureCache::instance().addImage("nope.png"), t);
+    RefPtr<Texture> held(t);
+    TextureCache::instance().removeAllTextures();
+    EXPECT_EQ(held->width(), 64); // a purge never pulls a texture from under its user
+}
+
+TEST_F(RenderTest, PngRoundTripKeepsPremultipliedPixels) {
+    Texture* t =
+        makeTexture(3, 2, [](int x, int y) { return argb(255, uint8_t(x * 100), uint8_t(y * 200), 7); });
+    fs::path p = fs::temp_directory_path() / "toyphone-roundtrip.png";
+    ASSERT_TRUE(encodePng(p.string(), t->pixels(), 3, 2, t->stride()));
+    Texture* back = Texture::createFromFile(p.string(), "roundtrip");
+    ASSERT_FALSE(back->isPlaceholder());
+    for (int i = 0; i < 2; ++i)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(back->pixels()[i * (back->stride() / 4) + x], t->pixels()[i * (t->stride() / 4) + x]);
+}
+
+// One opaque-ish pixel drawn over a known background with each blend, at an integer position.
+TEST_F(RenderTest, BlendsOnOnePixel) {
+    struct Case {
+        const char* name;
+        Blend blend;
+        uint8_t opacity;
+        Color3B tint;
+        uint32_t src, dst, want;
+    };
+    const Case cases[] = {
+        {"over opaque", Blend::Normal, 255, Color3B::WHITE, argb(255, 200, 0, 0), argb(255, 0, 0, 100),
+         argb(255, 200, 0, 0)},
+        {"over half", Blend::Normal, 255, Color3B::WHITE, argb(128, 128, 0, 0), argb(255, 0, 0, 200),
+         argb(255, 128, 0, 100)},
+        {"over faded", Blend::Normal, 51, Color3B::WHITE, argb(255, 255, 255, 255), argb(255, 0, 0, 0),
+         argb(255, 51, 51, 51)},
+        {"tint multiplies", Blend::Normal, 255, Color3B{255, 0, 128}, argb(255, 200, 200, 200),
+         argb(255, 10, 10, 10), argb(255, 200, 0, 100)},
+        {"additive", Blend::Additive, 255, Color3B::WHITE, argb(128, 100, 50, 0), argb(255, 100, 100, 100),
+         argb(255, 200, 150, 100)},
+        {"erase clears", Blend::Erase, 255, Color3B::WHITE, argb(10, 10, 10, 10), argb(255, 90, 90, 90), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer r(4, 4);
+        r.clear({uint8_t((c.dst >> 16) & 0xff), uint8_t((c.dst >> 8) & 0xff), uint8_t(c.dst & 0xff),
+                 uint8_t(c.dst >> 24)});
+        Sprite* s = Sprite::createWithTexture(makeTexture(1, 1, [&](int, int) { return c.src; }));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(1, 1); // pixel (1, 2) from the top of a 4-pixel frame
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        s->setBlend(c.blend);
+        r.render(s);
+        EXPECT_EQ(pixelAt(r, 1, 2), c.want) << std::hex << pixelAt(r, 1, 2);
+        EXPECT_EQ(pixelAt(r, 0, 0), c.dst); // nothing else touched
+    }
+}
+
+TEST_F(RenderTest, IntegerPlacementCopiesPixelsExactly) {
+    Texture* t =
+        makeTexture(5, 3, [](int x, int y) { return argb(255, uint8_t(x * 50), uint8_t(y * 80), 33); });
+    Renderer r(16, 16);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(4, 6);
+    r.render(s);
+    // Node y 6..9 is frame rows 7..9 from the top (16 - 9 = 7); texture row 0 is the top.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(pixelAt(r, 4 + x, 7 + y), t->pixels()[y * (t->stride() / 4) + x]);
+}
+
+TEST_F(RenderTest, GlobalZDrawsOverLaterSiblings) {
+    Renderer r(4, 4);
+    Node* root = Node::create();
+    Sprite* red = Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 255, 0, 0); }));
+    Sprite* blue =
+        Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 0, 0, 255); }));
+    for (Sprite* s : {red, blue})
+        s->setPosition(2, 2);
+    red->setGlobalZOrder(1);
+    root->addChild(red);
+    root->addChild(blue);
+    r.render(root);
+    EXPECT_EQ(pixelAt(r, 2, 2), argb(255, 255, 0, 0));
+}
+
+TEST_F(RenderTest, TransformedTintedFadedSpriteGolden) {
+    Texture* t = makeTexture(16, 12, [](int x, int y) {
+        uint8_t a = y < 3 ? 128 : 255; // a half-transparent top band
+        return argb(a, uint8_t(x * 16 * a / 255), uint8_t((255 - x * 16) * a / 255),
+                    uint8_t(y * 20 * a / 255));
+    });
+    Renderer r(64, 64);
+    r.clear({30, 40, 70, 255});
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(32, 30);
+    s->setRotation(30);
+    s->setScale(2.0f, 1.5f);
+    s->setColor({255, 200, 120});
+    s->setOpacity(200);
+    r.render(s);
+    expectGolden(r, "sprite_transformed");
+}
+
+TEST_F(RenderTest, ClippingNodeShowsContentOnlyInsideTheStencilGolden) {
+    // Stencil: a disc whose alpha falls off towards its rim, so the threshold decides the edge.
+    Texture* disc = makeTexture(40, 40, [](int x, int y) {
+        double d = std::hypot(x - 19.5, y - 19.5) / 20;
+        auto a = uint8_t(d >= 1 ? 0 : std::lround((1 - d) * 255));
+        return argb(a, a, a, a);
+    });
+    Texture* checker = makeTexture(64, 64, [](int x, int y) {
+        return (x / 8 + y / 8) % 2 ? argb(255, 250, 220, 40) : argb(255, 40, 160, 90);
+    });
+    Renderer r(64, 64);
+    r.clear({0, 0, 0, 255});
+    Sprite* stencil = Sprite::createWithTexture(disc);
+    stencil->setPosition(32, 32);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.2f);
+    Sprite* content = Sprite::createWithTexture(checker);
+    content->setPosition(32, 32);
+    clip->addChild(content);
+    r.render(clip);
+    EXPECT_EQ(pixelAt(r, 1, 1), argb(255, 0, 0, 0));   // outside the disc: untouched
+    EXPECT_NE(pixelAt(r, 32, 32), argb(255, 0, 0, 0)); // centre: content
+    r.render(clip);                                    // the cached stencil gives the same frame
+    expectGolden(r, "clipping_node");
+}
+
+TEST_F(RenderTest, RenderTextureStrokeAndEraserGolden) {
+    Texture* brush = makeTexture(6, 6, [](int x, int y) {
+        double d = std::hypot(x - 2.5, y - 2.5) / 3;
+        auto a = uint8_t(d >= 1 ? 0 : 255);
+        return argb(a, a, a, a);
+    });
+    RenderTexture* rt = RenderTexture::create(48, 40);
+    rt->begin();
+    for (int i = 0; i < 40; ++i) {
+        Sprite* dab = Sprite::createWithTexture(brush);
+        dab->setPosition(float(4 + i), float(6 + i * 0.7));
+        dab->setColor({220, 40, 90});
+        rt->visit(dab);
+    }
+    for (int i = 0; i < 12; ++i) {
+        Sprite* dab = Sprite::createWithTexture(brush);
+        dab->setBlendFunc({BlendFunc::ZERO, BlendFunc::ZERO});
+        dab->setPosition(float(18 + i * 0.5), float(30 - i * 2));
+        rt->visit(dab);
+    }
+    rt->end();
+    EXPECT_GT(rt->coverage(), 0.05);
+    EXPECT_LT(rt->coverage(), 0.5);
+    Renderer r(64, 64);
+    r.clear({245, 245, 235, 255});
+    rt->setPosition(32, 32);
+    r.render(rt);
+    expectGolden(r, "render_texture_stroke");
+}
+
+TEST_F(RenderTest, LabelWithShadowBoldItalicsGolden) {
+    Label* l = Label::createWithTTF("Hi 42%", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
+    l->setTextColor({255, 0, 147, 255});
+    l->enableBold();
+    l->enableItalics();
+    l->enableShadow({0, 0, 0, 255}, {2, -2}, 0);
+    EXPECT_GT(l->getContentSize().width, 40);
+    Renderer r(96, 40);
+    r.clear({200, 230, 255, 255});
+    l->setPosition(48, 20);
+    r.render(l);
+    expectGolden(r, "label");
+}
+
+TEST_F(RenderTest, LabelCachesItsImageUntilTheTextChanges) {
+    Label* l = Label::createWithTTF("10", "missing-font.ttf", 30); // falls back with a warning
+    Texture* first = l->renderedTexture();
+    ASSERT_NE(first, nullptr);
+    l->setString("10");
+    EXPECT_EQ(l->renderedTexture(), first);
+    l->setString("11");
+    EXPECT_NE(l->renderedTexture(), first);
+    l->setString(std::string("\xff\xfe", 2)); // odd bytes show nothing rather than failing
+    EXPECT_EQ(l->renderedTexture(), nullptr);
+}
+
+} // namespace
