@@ -44,8 +44,9 @@ TEST(LevelScreen, PlayedLevelsLoseTheirNewTag) {
 }
 
 TEST(LevelScreen, TheScrollThumbStaysOnItsTrack) {
-    auto r = replay::run(kToLevels + "drag 380 100 380 900 0.3\nwait 3\ndump\n"
-                                     "drag 380 520 380 0 0.1\ndrag 380 520 380 0 0.1\nwait 0.05\ndump\nwait 3\ndump\n");
+    auto r = replay::run(kToLevels +
+                         "drag 380 100 380 900 0.3\nwait 3\ndump\n"
+                         "drag 380 520 380 0 0.1\ndrag 380 520 380 0 0.1\nwait 0.05\ndump\nwait 3\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::vector<double> ys;
     for (const auto& e : r.ofKind("tree")) {
