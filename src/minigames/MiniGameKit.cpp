@@ -228,9 +228,8 @@ bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt,
     StoreiconadY = iconAt.y;
     if (frame) frame->setPosition(designPoint(frameAt.x, frameAt.y));
     // The game layer shrinks from the top by the banner's share, pulling every point down with it.
-    float bannerShare =
-        Device_Resosultion_Height > 0 ? Plexad::getBannerHeight() / Device_Resosultion_Height : 0;
-    float y = designScaleY() * (StoreiconadY - StoreiconadY * bannerShare);
+    // The same clamp as the banner shrink: an odd height or an unknown device height pulls nothing down.
+    float y = designScaleY() * (StoreiconadY - StoreiconadY * bannerShare(Plexad::getBannerHeight()));
     Plexad::showIconAd(designScaleX() * StoreiconadX, y, size, size);
     return true;
 }
