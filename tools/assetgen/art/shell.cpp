@@ -349,15 +349,16 @@ ASSET_DRAWER(levels_bg) {
         setColor(cr, withAlpha(pal::white, 0.55));
         cairo_fill(cr);
     }
-    // Header banner in the top area that stays in view above the list.
-    Box banner{120, 170, 528, 140};
+    // Header banner high enough to stay in view above the play-area menu's list frame (top at row
+    // ~232), and inside x 130..610 so the menu's corner buttons keep clear of it.
+    Box banner{176, 78, 416, 128};
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, banner, 60); }, 0, 8, 14);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, banner, 60); }, banner, pal::hotPink, {7, true, 0, 0.25});
     textFit(cr, "Let's Play!", banner.insetXY(34, 14), {80, pal::white, 6});
     for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
-        star(cr, banner.cx() + side * 300, banner.cy(), 40, 18);
+        star(cr, banner.cx() + side * 212, banner.cy(), 30, 14);
         fillVertical(cr, banner.y, banner.bottom(), lighten(pal::yellow, 0.3), pal::yellow);
         stroke(cr, 5);
     }
