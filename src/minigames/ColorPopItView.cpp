@@ -1,0 +1,89 @@
+#include "minigames/ColorPopItView.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "minigames/PopItBubbles.h"
+#include "shell/Globals.h"
+#include "shell/coin_panal.h"
+
+#include <string>
+
+namespace {
+
+// The board's one colour set is number 2 of the bubble pictures.
+std::string bubbleFile(const char* prefix, int n) {
+    return std::string(prefix) + "2_" + std::to_string(n) + ".png";
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+} // namespace
+
+bool ColorPopItView::init() {
+    if (!engine::Layer::init()) return false;
+    if (coin_panal* panel = kit::startSteps(this)) {
+        panel->nextButton->setPosition(kit::designPoint(259, 955));
+        panel->playAreaButton->setPosition(kit::designPoint(56, 855));
+    }
+
+    background = addSprite(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
+    confetti = kit::createConfetti(this);
+    addSprite(this, "Color_Pop_use.png", kit::designPoint(384, 512));
+    for (int n = 1; n <= kBubbles; ++n) {
+        bubbleSlots[n - 1] = kit::designPoint(popit::kColourSlots[n - 1].x, popit::kColourSlots[n - 1].y);
+        bubbles[n - 1] = addSprite(this, bubbleFile("Color_KXOTW_Pop_", n), bubbleSlots[n - 1]);
+    }
+    tapEffect = addSprite(this, "KXOTW_Tap_1.png", {10000, 10000});
+
+    toolState = popit::kReady;
+    touchBusy = 0;
+    poppedCount = 0;
+    kit::addTouchListener(this);
+    return true;
+}
+
+bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;
+    int n = popit::firstRaisedAt(bubbles, kBubbles, touchPoint);
+    if (n == 0) return true;
+
+    engine::Sprite* bubble = bubbles[n - 1];
+    kit::disarm(bubble);
+    toolState = popit::kPressing;
+    touchBusy = 1;
+    engine::audio().play("Pop2.mp3", false, 1.0f);
+    poppedCount += 1;
+    bubble->setTexture(bubbleFile("Color_B_KXOTW_Pop_", n));
+    bubble->runAction(engine::Sequence::create(engine::Show::create(),
+                                               engine::DelayTime::create(popit::kPressHold),
+                                               engine::CallFunc::create([this] { finishPress(); })));
+    tapEffect->setPosition(bubble->getPosition());
+    PopParticleStart();
+    return true;
+}
+
+void ColorPopItView::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void ColorPopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void ColorPopItView::PopParticleStart() {
+    popit::PopParticleStart(tapEffect);
+}
+
+void ColorPopItView::ViewComplete(float) {
+    kit::ViewComplete(confetti);
+}
+
+void ColorPopItView::finishPress() {
+    if (popit::finishPress(toolState, touchBusy, poppedCount, bubbleCount)) ViewComplete(0);
+}

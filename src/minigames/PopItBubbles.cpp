@@ -1,0 +1,36 @@
+#include "minigames/PopItBubbles.h"
+
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "minigames/MiniGameKit.h"
+
+namespace popit {
+
+int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point) {
+    for (int n = 1; n <= count; ++n) {
+        engine::Sprite* bubble = bubbles[n - 1];
+        if (bubble && kit::isArmed(bubble) && bubble->getBoundingBox().containsPoint(point)) return n;
+    }
+    return 0;
+}
+
+void PopParticleStart(engine::Sprite* tapEffect) {
+    if (!tapEffect) return;
+    engine::Animation* ring = engine::Animation::create(
+        {"KXOTW_Tap_1.png", "KXOTW_Tap_2.png", "KXOTW_Tap_3.png", "KXOTW_Tap_4.png"}, 0.1f);
+    tapEffect->runAction(engine::Sequence::create(engine::Show::create(), engine::Animate::create(ring),
+                                                  engine::Hide::create()));
+}
+
+bool finishPress(int& toolState, int& touchBusy, int& poppedCount, int bubbleCount) {
+    if (poppedCount >= bubbleCount) {
+        toolState = kFinished;
+        poppedCount = 0;
+        return true;
+    }
+    toolState = kReady;
+    touchBusy = 0;
+    return false;
+}
+
+} // namespace popit

@@ -1,0 +1,27 @@
+#pragma once
+// What the two pop-it boards (colours, letters and numbers) share: finding the bubble a finger presses,
+// the tap ring over it, and the step that reopens the board or celebrates it after each press.
+#include "engine/math.h"
+#include "engine/sprite.h"
+
+namespace popit {
+
+// toolState of a board: ready for a press, a press animating, every bubble pressed.
+constexpr int kReady = 1;
+constexpr int kPressing = 2;
+constexpr int kFinished = 1000;
+
+// How long a pressed bubble holds the board before the next press.
+constexpr float kPressHold = 0.5f;
+
+// The lowest-numbered bubble (1-based) still raised whose box holds `point`; 0 when none does.
+int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point);
+
+// The tap ring: "KXOTW_Tap_1..4.png" at 0.1 s a frame on `tapEffect`, shown only while it plays.
+void PopParticleStart(engine::Sprite* tapEffect);
+
+// The finish step of a press. Returns true when the board is now cleared: the caller celebrates, and
+// the board stays busy for the rest of the scene.
+bool finishPress(int& toolState, int& touchBusy, int& poppedCount, int bubbleCount);
+
+} // namespace popit
