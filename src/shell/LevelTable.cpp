@@ -1,6 +1,8 @@
 #include "shell/LevelTable.h"
 
+#include "minigames/AnimalView.h"
 #include "minigames/Calling_view.h"
+#include "minigames/ChattingView.h"
 #include "minigames/ColorPopItView.h"
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
@@ -12,7 +14,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 1:
         return Calling_view::createScene();
     case 2:
-        return ComingSoon::createScene(2); // ChattingView
+        return ChattingView::createScene();
     case 3:
         return HeartConnect::createScene();
     case 4:
@@ -30,7 +32,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 10:
         return ComingSoon::createScene(10); // DressUpView
     case 11:
-        return ComingSoon::createScene(11); // AnimalView
+        return AnimalView::createScene();
     case 12:
         return ComingSoon::createScene(12); // PopItView
     default:
