@@ -4,6 +4,7 @@
 #include "minigames/Calling_view.h"
 #include "minigames/ChattingView.h"
 #include "minigames/ColorPopItView.h"
+#include "minigames/DressUpView.h"
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
 #include "shell/ComingSoon.h"
@@ -30,7 +31,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 9:
         return ColorPopItView::createScene();
     case 10:
-        return ComingSoon::createScene(10); // DressUpView
+        return DressUpView::createScene();
     case 11:
         return AnimalView::createScene();
     case 12:
