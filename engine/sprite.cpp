@@ -10,6 +10,14 @@ Sprite* Sprite::create() {
     return createWith<Sprite>();
 }
 
+Sprite* Sprite::addTo(Node* parent, const std::string& file, Vec2 at, int z) {
+    Sprite* s = create(file);
+    if (!s) return nullptr;
+    s->setPosition(at);
+    if (parent) parent->addChild(s, z);
+    return s;
+}
+
 Sprite* Sprite::create(const std::string& file) {
     auto* s = new (std::nothrow) Sprite();
     if (!s) return nullptr;

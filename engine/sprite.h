@@ -29,6 +29,8 @@ class Sprite : public Node {
     static Sprite* create();                        // empty sprite: no image, content size 0
     static Sprite* create(const std::string& file); // image from the asset folder
     static Sprite* createWithTexture(Texture* t);
+    // The way screens build themselves: a sprite of `file` at `at`, added to `parent` at `z`.
+    static Sprite* addTo(Node* parent, const std::string& file, Vec2 at, int z = 0);
     bool init() override;
     bool initWithFile(const std::string& file);
     bool initWithTexture(Texture* t);

@@ -28,13 +28,6 @@ const engine::Color4B kTimerColour = {191, 24, 90, 255};
 const float kKeyX[3] = {230, 385, 540};
 const float kKeyY[3] = {600, 475, 350};
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Color4B colour,
                         engine::Vec2 at, int z = 0) {
     engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
@@ -92,8 +85,8 @@ bool Calling_view::init() {
     if (!engine::Layer::init()) return false;
     kit::startSteps(this);
 
-    addSprite(this, "chat_view_bg.png", kit::designPoint(384, 512));
-    addSprite(this, "XQ_Mobile.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "chat_view_bg.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "XQ_Mobile.png", kit::designPoint(384, 512));
     buildStatusBar();
     buildDialPad();
     outgoingLayer = addScreenLayer(this);
@@ -119,10 +112,11 @@ bool Calling_view::init() {
 }
 
 void Calling_view::buildStatusBar() {
-    networkIcon = addSprite(this, "XQ_Net1.png", kit::designPoint(505.673f, 816.443f), 10);
+    networkIcon = engine::Sprite::addTo(this, "XQ_Net1.png", kit::designPoint(505.673f, 816.443f), 10);
     networkIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
         engine::Animation::create({"XQ_Net1.png", "XQ_Net2.png", "XQ_Net3.png"}, 0.4f))));
-    batteryIcon = addSprite(this, "CallV_battery_anim_01.png", kit::designPoint(582.609f, 816.443f), 10);
+    batteryIcon =
+        engine::Sprite::addTo(this, "CallV_battery_anim_01.png", kit::designPoint(582.609f, 816.443f), 10);
     batteryIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
         engine::Animation::create({"CallV_battery_anim_01.png", "CallV_battery_anim_02.png",
                                    "CallV_battery_anim_03.png", "CallV_battery_anim_04.png"},
@@ -135,17 +129,17 @@ void Calling_view::buildStatusBar() {
 }
 
 void Calling_view::buildDialPad() {
-    addSprite(this, "CallVpannel.png", kit::designPoint(384, 721.758f));
+    engine::Sprite::addTo(this, "CallVpannel.png", kit::designPoint(384, 721.758f));
     for (int k = 1; k <= 10; ++k) {
         char file[40];
         std::snprintf(file, sizeof file, "Vuq_B_0%d_Num_Button.png", k);
         engine::Vec2 at =
             k == 10 ? kit::designPoint(385, 225) : kit::designPoint(kKeyX[(k - 1) % 3], kKeyY[(k - 1) / 3]);
-        numberKeys[k - 1] = addSprite(this, file, at);
+        numberKeys[k - 1] = engine::Sprite::addTo(this, file, at);
     }
-    contactKey = addSprite(this, "Vuq_B_Contact_Button.png", kit::designPoint(540, 225));
+    contactKey = engine::Sprite::addTo(this, "Vuq_B_Contact_Button.png", kit::designPoint(540, 225));
     contactKey->setScale(0.7f);
-    callKey = addSprite(this, "Vuq_B_Call_Button.png", kit::designPoint(230, 225));
+    callKey = engine::Sprite::addTo(this, "Vuq_B_Call_Button.png", kit::designPoint(230, 225));
     callKey->setScale(0.7f);
 
     dialedLabel = engine::Label::createWithTTF("", kFont, 55, {500, 100}, engine::TextHAlignment::LEFT,
@@ -157,20 +151,20 @@ void Calling_view::buildDialPad() {
 }
 
 void Calling_view::buildOutgoingScreen() {
-    addSprite(outgoingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(outgoingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
     for (int k = 1; k <= 10; ++k) {
-        outgoingPictures[k] =
-            addSprite(outgoingLayer, callScreenFile(k), {kit::designX(384), kit::designY(512) + 10});
+        outgoingPictures[k] = engine::Sprite::addTo(outgoingLayer, callScreenFile(k),
+                                                    {kit::designX(384), kit::designY(512) + 10});
         outgoingPictures[k]->setVisible(false);
     }
     outgoingMinuteLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
     addLabel(outgoingLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
     outgoingSecondLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
-    outgoingEndKey = addSprite(outgoingLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+    outgoingEndKey = engine::Sprite::addTo(outgoingLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
 }
 
 void Calling_view::buildContactScreen() {
-    addSprite(contactLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(contactLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
     contactScroll = engine::ScrollView::create();
     contactScroll->setDirection(engine::ScrollView::Direction::VERTICAL);
     contactScroll->setPosition(kit::designPoint(384, 485.834f));
@@ -195,25 +189,27 @@ void Calling_view::buildContactScreen() {
 }
 
 void Calling_view::buildIncomingScreen() {
-    addSprite(incomingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
-    incomingPicture = addSprite(incomingLayer, callScreenFile(1), kit::designPoint(384, 522));
-    acceptKey = addSprite(incomingLayer, "Vuq_B_Call_Button.png", kit::designPoint(281.453f, 206.399f));
-    declineKey = addSprite(incomingLayer, "Vuq_B_End_Button.png", kit::designPoint(502.594f, 206.399f));
+    engine::Sprite::addTo(incomingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    incomingPicture = engine::Sprite::addTo(incomingLayer, callScreenFile(1), kit::designPoint(384, 522));
+    acceptKey =
+        engine::Sprite::addTo(incomingLayer, "Vuq_B_Call_Button.png", kit::designPoint(281.453f, 206.399f));
+    declineKey =
+        engine::Sprite::addTo(incomingLayer, "Vuq_B_End_Button.png", kit::designPoint(502.594f, 206.399f));
     // The keys arm when their screen shows; until then they are spent.
     kit::disarm(acceptKey);
     kit::disarm(declineKey);
 }
 
 void Calling_view::buildInCallScreen() {
-    addSprite(inCallLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(inCallLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
     for (int k = 1; k <= 10; ++k) {
-        inCallPictures[k] = addSprite(inCallLayer, callScreenFile(k), kit::designPoint(378, 512));
+        inCallPictures[k] = engine::Sprite::addTo(inCallLayer, callScreenFile(k), kit::designPoint(378, 512));
         inCallPictures[k]->setVisible(false);
     }
     inCallMinuteLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
     addLabel(inCallLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
     inCallSecondLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
-    inCallEndKey = addSprite(inCallLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+    inCallEndKey = engine::Sprite::addTo(inCallLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
     // Its screen has not been shown yet: a tap there while the phone rings must not end a call.
     kit::disarm(inCallEndKey);
 }

@@ -24,12 +24,6 @@ namespace {
 // The more-games cool-down runs on the button beside its endless wobble, told apart by this tag.
 constexpr int kCoolDown = 1;
 
-Sprite* addSprite(Node* parent, const char* file, Vec2 at) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s);
-    return s;
-}
 } // namespace
 
 bool LevelScreen::init() {
@@ -47,15 +41,17 @@ bool LevelScreen::init() {
     WhichPopItSelect = 1;
 
     // Added before the background, so the background's art decides how much of it shows.
-    moreGamesButton = addSprite(this, "more_games_button.png", kit::designPoint(65, 970));
+    moreGamesButton = engine::Sprite::addTo(this, "more_games_button.png", kit::designPoint(65, 970));
     moreGamesButton->setScale(0);
     kit::wobble(moreGamesButton);
 
-    background = addSprite(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
-    listFrame = addSprite(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 314) - Vec2{0, 150});
-    scrollTrack = addSprite(this, "New_Level-Scroll_Panal.png", kit::designPoint(714, 332) + Vec2{15, -100});
-    scrollThumb =
-        addSprite(this, "New_Level-Scroll_Button.png", {kit::designX(730), kit::designY(479 - 100)});
+    background = engine::Sprite::addTo(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
+    listFrame =
+        engine::Sprite::addTo(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 314) - Vec2{0, 150});
+    scrollTrack = engine::Sprite::addTo(this, "New_Level-Scroll_Panal.png",
+                                        kit::designPoint(714, 332) + Vec2{15, -100});
+    scrollThumb = engine::Sprite::addTo(this, "New_Level-Scroll_Button.png",
+                                        {kit::designX(730), kit::designY(479 - 100)});
 
     levelList = ScrollView::create();
     levelList->setDirection(ScrollView::Direction::VERTICAL);

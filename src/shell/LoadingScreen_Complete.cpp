@@ -23,15 +23,6 @@ Scene* LoadingScreen_Complete::createScene() {
     return scene;
 }
 
-namespace {
-Sprite* addSprite(Node* parent, const char* file, Vec2 at, int z = 0) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-} // namespace
-
 bool LoadingScreen_Complete::init() {
     if (!Layer::init()) return false;
 
@@ -42,12 +33,13 @@ bool LoadingScreen_Complete::init() {
     WhichPopItSelect = 1;
     rated = false;
 
-    background = addSprite(this, "Loading_screen_BG.png", kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "Loading_screen_BG.png", kit::designPoint(384, 512));
 
-    moreGamesButton = addSprite(this, "more_games_button.png", kit::designPoint(77, 68) + Vec2{0, 220});
+    moreGamesButton =
+        engine::Sprite::addTo(this, "more_games_button.png", kit::designPoint(77, 68) + Vec2{0, 220});
     kit::pulse(moreGamesButton);
 
-    iconAdFrame = addSprite(this, "ad_popup.png", kit::designPoint(2000, 2000), 10);
+    iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", kit::designPoint(2000, 2000), 10);
     if (Plexad::isIconADLoaded()) {
         iconAdFrame->setPosition(kit::designPoint(687, 98) + Vec2{0, 220});
         StoreiconadX = 687;
@@ -58,7 +50,7 @@ bool LoadingScreen_Complete::init() {
     }
 
     // The bar slides in from the left after half a second.
-    barBack = addSprite(this, "Loding_Bar.png", {-500, kit::designY(111.581f) + 220});
+    barBack = engine::Sprite::addTo(this, "Loding_Bar.png", {-500, kit::designY(111.581f) + 220});
     barBack->runAction(
         Sequence::create(DelayTime::create(0.5f),
                          EaseElasticInOut::create(
@@ -82,7 +74,8 @@ bool LoadingScreen_Complete::init() {
     percentLabel->setVisible(false);
     addChild(percentLabel);
 
-    loadingFigure = addSprite(this, "Loading_1.png", kit::designPoint(393, 162.946f) + Vec2{0, 220});
+    loadingFigure =
+        engine::Sprite::addTo(this, "Loading_1.png", kit::designPoint(393, 162.946f) + Vec2{0, 220});
     loadingFigure->setVisible(false);
     loadingFigure->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
     loadingFigure->runAction(RepeatForever::create(Animate::create(
@@ -99,7 +92,7 @@ bool LoadingScreen_Complete::init() {
     for (int k = 0; k < kLevelCount; ++k)
         levelSlots[size_t(k)] = {kit::designX(200.0f * float(k + 1)), 125};
 
-    videoButton = addSprite(this, "YoutubeButton.png", kit::designPoint(103, 501));
+    videoButton = engine::Sprite::addTo(this, "YoutubeButton.png", kit::designPoint(103, 501));
     videoButton->setScale(0.5f);
     kit::pulse(videoButton, 0.6f, 0.5f);
 

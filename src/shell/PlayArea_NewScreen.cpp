@@ -17,27 +17,19 @@ Scene* PlayArea_NewScreen::createScene() {
     return scene;
 }
 
-namespace {
-Sprite* addSprite(Node* parent, const char* file, Vec2 at, int z = 0) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-} // namespace
-
 bool PlayArea_NewScreen::init() {
     if (!Layer::init()) return false;
 
     Plexad::hideBannerAds();
     audio().pauseAll();
 
-    background = addSprite(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
-    listFrame = addSprite(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 512) - Vec2{0, 100});
-    scrollTrack =
-        addSprite(this, "New_Level-Scroll_Panal.png", kit::designPoint(714, 332 + 200) + Vec2{15, -100});
-    scrollThumb =
-        addSprite(this, "New_Level-Scroll_Button.png", kit::designPoint(730, 479 + 200) - Vec2{0, 100});
+    background = engine::Sprite::addTo(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
+    listFrame =
+        engine::Sprite::addTo(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 512) - Vec2{0, 100});
+    scrollTrack = engine::Sprite::addTo(this, "New_Level-Scroll_Panal.png",
+                                        kit::designPoint(714, 332 + 200) + Vec2{15, -100});
+    scrollThumb = engine::Sprite::addTo(this, "New_Level-Scroll_Button.png",
+                                        kit::designPoint(730, 479 + 200) - Vec2{0, 100});
 
     levelList = ScrollView::create();
     levelList->setDirection(ScrollView::Direction::VERTICAL);
@@ -85,9 +77,9 @@ bool PlayArea_NewScreen::init() {
     closeButton->addTouchEventListener([this](Ref* s, TouchEventType t) { CloseButton_OnButtonClick(s, t); });
     addChild(closeButton);
 
-    moreGamesButton = addSprite(this, "more_games_button.png", kit::designPoint(668, 941), 1);
+    moreGamesButton = engine::Sprite::addTo(this, "more_games_button.png", kit::designPoint(668, 941), 1);
 
-    iconAdFrame = addSprite(this, "ad_popup.png", kit::designPoint(80000, 920), 1);
+    iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", kit::designPoint(80000, 920), 1);
     if (Plexad::isIconADLoaded()) {
         iconAdFrame->setPosition(kit::designPoint(80, 920));
         Plexad::showIconAd(kit::designX(80), kit::designY(930), kit::designX(100), kit::designY(100));

@@ -19,25 +19,16 @@ Scene* QLVLoading_Screen::createScene() {
     return scene;
 }
 
-namespace {
-Sprite* addSprite(Node* parent, const char* file, Vec2 at) {
-    auto* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, 0);
-    return s;
-}
-} // namespace
-
 bool QLVLoading_Screen::init() {
     if (!Layer::init()) return false;
 
-    background = addSprite(this, "loading-screen-bg.png", {384, 512});
+    background = engine::Sprite::addTo(this, "loading-screen-bg.png", {384, 512});
 
     // The pieces start off screen and fly in.
-    logoG = addSprite(this, "Loading_g.png", {315, 1881});
-    logoO = addSprite(this, "Loading_o.png", {418, 1876});
-    logoWord = addSprite(this, "Loading_vimlo.png", {-371, 741 - 41});
-    logoGames = addSprite(this, "Loading_games.png", {1382, 617 - 41});
+    logoG = engine::Sprite::addTo(this, "Loading_g.png", {315, 1881});
+    logoO = engine::Sprite::addTo(this, "Loading_o.png", {418, 1876});
+    logoWord = engine::Sprite::addTo(this, "Loading_vimlo.png", {-371, 741 - 41});
+    logoGames = engine::Sprite::addTo(this, "Loading_games.png", {1382, 617 - 41});
 
     logoG->runAction(EaseElasticOut::create(MoveTo::create(1.0f, {315, 741 - 41}), 0.3f));
     logoG->runAction(Sequence::create(DelayTime::create(1.0f), RotateBy::create(0.5f, 720)));
@@ -58,7 +49,7 @@ bool QLVLoading_Screen::init() {
 
     schedule([this](float dt) { Sound_Play(dt); }, "Sound_Play", 0.5f);
 
-    barBack = addSprite(this, "Loading_progress-back.png", {385, 445});
+    barBack = engine::Sprite::addTo(this, "Loading_progress-back.png", {385, 445});
 
     bar = ProgressTimer::create(Sprite::create("Loading_progress-top.png"));
     bar->setType(ProgressTimer::Type::BAR);
@@ -68,12 +59,12 @@ bool QLVLoading_Screen::init() {
     bar->setPosition(385, 445);
     addChild(bar, 0);
 
-    car = addSprite(this, "Loading_progres-car.png", {184, 454});
+    car = engine::Sprite::addTo(this, "Loading_progres-car.png", {184, 454});
 
     // Both buttons stay at scale 0: the splash cannot be skipped.
-    moreGamesButton = addSprite(this, "Loading_more-games.png", {679, 179});
+    moreGamesButton = engine::Sprite::addTo(this, "Loading_more-games.png", {679, 179});
     moreGamesButton->setScale(0);
-    playButton = addSprite(this, "Loading_play.png", {393, 287});
+    playButton = engine::Sprite::addTo(this, "Loading_play.png", {393, 287});
     playButton->setScale(0);
 
     shell::listenToTouches(this, false);

@@ -12,13 +12,6 @@
 
 namespace {
 
-engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 bool busy(const engine::Node* node) {
     return node->getNumberOfRunningActions() > 0;
 }
@@ -36,18 +29,20 @@ coin_panal* coin_panal::create() {
 bool coin_panal::init() {
     if (!engine::Layer::init()) return false;
 
-    keyGuard = addSprite(this, "next_button.png", kit::designPoint(384, 512));
+    keyGuard = engine::Sprite::addTo(this, "next_button.png", kit::designPoint(384, 512));
     keyGuard->setScale(0);
-    tapGuard = addSprite(this, "next_button.png", {20000, 20000});
-    nextButton = addSprite(this, "next_button.png", kit::designPoint(63, 955) - engine::Vec2(0, 90));
+    tapGuard = engine::Sprite::addTo(this, "next_button.png", {20000, 20000});
+    nextButton =
+        engine::Sprite::addTo(this, "next_button.png", kit::designPoint(63, 955) - engine::Vec2(0, 90));
     kit::pulse(nextButton);
-    menuButton = addSprite(this, "menu_button.png", kit::designPoint(63, 955));
-    moreGamesButton =
-        addSprite(this, "more_games_button.png", kit::designPoint(181, 955) - engine::Vec2(20, 0));
+    menuButton = engine::Sprite::addTo(this, "menu_button.png", kit::designPoint(63, 955));
+    moreGamesButton = engine::Sprite::addTo(this, "more_games_button.png",
+                                            kit::designPoint(181, 955) - engine::Vec2(20, 0));
     kit::pulse(moreGamesButton);
-    playAreaButton = addSprite(this, "New_Play_Button.png", kit::designPoint(63, 955) - engine::Vec2(0, 180));
+    playAreaButton =
+        engine::Sprite::addTo(this, "New_Play_Button.png", kit::designPoint(63, 955) - engine::Vec2(0, 180));
 
-    iconAdFrame = addSprite(this, "ad_popup.png", {10000, 10000}, 10);
+    iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", {10000, 10000}, 10);
     kit::placeIconAd(iconAdFrame, {698, 947}, {698, 936}, 90);
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
