@@ -74,13 +74,6 @@ std::string keyboardImage(int kind) {
     return file;
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 } // namespace
 
 // [SECTION] Building the chat: init and the keyboard
@@ -91,14 +84,14 @@ bool ChattingView::init() {
     addChild(busyMarker);
     kit::startSteps(this);
 
-    chatBackground = addSprite(this, "phone_bg_Zorp.png", kit::designPoint(384, 512));
-    addSprite(this, "phone_Zorp.png", kit::designPoint(384, 512));
-    addSprite(this, "phone_down_penal_Zorp.png", kit::designPoint(384, 512), 2);
+    chatBackground = engine::Sprite::addTo(this, "phone_bg_Zorp.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "phone_Zorp.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "phone_down_penal_Zorp.png", kit::designPoint(384, 512), 2);
     PhoneStatusBar bar = addPhoneStatusBar(this);
     hourLabel = bar.hourLabel;
     minuteLabel = bar.minuteLabel;
     buildKeyboard();
-    addSprite(this, "phone_bg_Zorp_dummy.png", kit::designPoint(384, 512), 2);
+    engine::Sprite::addTo(this, "phone_bg_Zorp_dummy.png", kit::designPoint(384, 512), 2);
 
     GenerateLeftUser();
     generaterandom();
@@ -200,7 +193,8 @@ void ChattingView::GenerateRightUser() {
     itemCount += 1;
     engine::Sprite* avatar = engine::Sprite::create("User2_Zorp.png");
     avatar->setPosition(kit::designPoint(579.60083f, 593.12677f));
-    addSprite(avatar, "UserPanel2_Z.png", kit::designPoint(-104.499176f, 36.528137f))->setVisible(false);
+    engine::Sprite::addTo(avatar, "UserPanel2_Z.png", kit::designPoint(-104.499176f, 36.528137f))
+        ->setVisible(false);
     addChild(avatar, 0, itemCount);
 }
 
@@ -208,7 +202,8 @@ void ChattingView::GenerateLeftUser() {
     itemCount += 1;
     engine::Sprite* avatar = engine::Sprite::create("User1_Zorp.png");
     avatar->setPosition({kit::designX(194.400955f), kit::designY(448.000061f) - 20});
-    addSprite(avatar, "UserPanel1_Z.png", kit::designPoint(182.300903f, 42.401428f))->setVisible(false);
+    engine::Sprite::addTo(avatar, "UserPanel1_Z.png", kit::designPoint(182.300903f, 42.401428f))
+        ->setVisible(false);
     addChild(avatar, 0, itemCount);
 }
 
@@ -257,10 +252,8 @@ engine::Sprite* mainSprite(const std::string& file, engine::Vec2 position, float
 // A part at a design-relative point inside its parent.
 engine::Sprite* addPart(engine::Node* parent, const std::string& file, float x, float y,
                         engine::Vec2 anchor = {0.5f, 0.5f}) {
-    engine::Sprite* part = engine::Sprite::create(file);
+    engine::Sprite* part = engine::Sprite::addTo(parent, file, kit::designPoint(x, y));
     part->setAnchorPoint(anchor);
-    part->setPosition(kit::designPoint(x, y));
-    parent->addChild(part);
     return part;
 }
 
@@ -402,7 +395,7 @@ void ChattingView::emojiItem(const char* bubbleFile, engine::Vec2 anchor, int em
     char file[40];
     std::snprintf(file, sizeof file, "hart_emoji_use_%d_01.png", emoji);
     engine::Size size = bubble->getContentSize();
-    engine::Sprite* face = addSprite(bubble, file, {size.width / 2, size.height / 2 + 15});
+    engine::Sprite* face = engine::Sprite::addTo(bubble, file, {size.width / 2, size.height / 2 + 15});
     face->runAction(forever({engine::ScaleTo::create(0.4f, 0.9f), engine::ScaleTo::create(0.4f, 1.0f)}));
     addSparkle(bubble, kShineFile, shineAt.x, shineAt.y, 1.0f, 0.7f);
 }

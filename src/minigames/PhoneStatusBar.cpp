@@ -15,9 +15,7 @@ const engine::Color4B kClockColour = {255, 0, 147, 255};
 
 engine::Sprite* addAnimatedIcon(engine::Node* screen, const std::vector<std::string>& frames, float x,
                                 float secondsPerFrame) {
-    engine::Sprite* icon = engine::Sprite::create(frames.front());
-    icon->setPosition(kit::designPoint(x, kBarY));
-    screen->addChild(icon, kBarZ);
+    engine::Sprite* icon = engine::Sprite::addTo(screen, frames.front(), kit::designPoint(x, kBarY), kBarZ);
     icon->runAction(engine::RepeatForever::create(
         engine::Animate::create(engine::Animation::create(frames, secondsPerFrame))));
     return icon;
