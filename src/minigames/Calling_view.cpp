@@ -5,6 +5,7 @@
 // [SECTION] Contact list
 // [SECTION] Incoming call
 #include "minigames/Calling_view.h"
+#include "minigames/PhoneStatusBar.h"
 
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -22,7 +23,6 @@ constexpr int kPhoneSequenceTag = 0x0CA11;
 
 const engine::Vec2 kParked = {10000, 10000};
 const char* const kFont = "JungleAdventurer.ttf";
-const engine::Color4B kStatusColour = {255, 0, 147, 255};
 const engine::Color4B kTimerColour = {191, 24, 90, 255};
 
 const float kKeyX[3] = {230, 385, 540};
@@ -112,20 +112,11 @@ bool Calling_view::init() {
 }
 
 void Calling_view::buildStatusBar() {
-    networkIcon = engine::Sprite::addTo(this, "XQ_Net1.png", kit::designPoint(505.673f, 816.443f), 10);
-    networkIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
-        engine::Animation::create({"XQ_Net1.png", "XQ_Net2.png", "XQ_Net3.png"}, 0.4f))));
-    batteryIcon =
-        engine::Sprite::addTo(this, "CallV_battery_anim_01.png", kit::designPoint(582.609f, 816.443f), 10);
-    batteryIcon->runAction(engine::RepeatForever::create(engine::Animate::create(
-        engine::Animation::create({"CallV_battery_anim_01.png", "CallV_battery_anim_02.png",
-                                   "CallV_battery_anim_03.png", "CallV_battery_anim_04.png"},
-                                  0.5f))));
-
-    float y = kit::designY(816.443f);
-    hourLabel = addLabel(this, "10000", 30, kStatusColour, {kit::designX(200) - 30, y}, 10);
-    addLabel(this, ":", 30, kStatusColour, {kit::designX(200), y}, 10);
-    minuteLabel = addLabel(this, "10000", 30, kStatusColour, {kit::designX(200) + 30, y}, 10);
+    PhoneStatusBar bar = addPhoneStatusBar(this);
+    networkIcon = bar.networkIcon;
+    batteryIcon = bar.batteryIcon;
+    hourLabel = bar.hourLabel;
+    minuteLabel = bar.minuteLabel;
 }
 
 void Calling_view::buildDialPad() {
