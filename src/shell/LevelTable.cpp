@@ -7,6 +7,7 @@
 #include "minigames/DressUpView.h"
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
+#include "minigames/PopItView.h"
 #include "shell/ComingSoon.h"
 
 // One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
@@ -35,7 +36,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 11:
         return AnimalView::createScene();
     case 12:
-        return ComingSoon::createScene(12); // PopItView
+        return PopItView::createScene();
     default:
         return nullptr;
     }

@@ -1,0 +1,145 @@
+#include "minigames/PopItView.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "minigames/PopItBubbles.h"
+#include "shell/Globals.h"
+#include "shell/coin_panal.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const engine::Vec2 kParked = {10000, 10000};
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+std::string boardFile(const char* format, int b, int n) {
+    char file[64];
+    std::snprintf(file, sizeof file, format, b, n);
+    return file;
+}
+
+std::string labelFile(int b, int n) {
+    return (b == 2 ? "" : "A_") + std::to_string(n) + ".png";
+}
+
+} // namespace
+
+int PopItView::board() {
+    return WhichPopItSelect == 2 ? 2 : 1;
+}
+
+bool PopItView::init() {
+    if (!engine::Layer::init()) return false;
+    coin_panal* panel = kit::startSteps(this);
+    if (panel) {
+        if (board() == 1) {
+            panel->nextButton->setVisible(false);
+            panel->nextButton->setPosition(kParked);
+        }
+        panel->playAreaButton->setPosition({kit::designX(259) + 105, kit::designY(955)});
+    }
+    for (int b = 1; b <= 2; ++b)
+        for (int n = 1; n <= popit::boardCount(b); ++n) {
+            popit::Slot slot = popit::boardSlot(b, n);
+            bubbleSlots[b - 1][n - 1] = kit::designPoint(slot.x, slot.y);
+        }
+
+    background = addSprite(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
+    confetti = kit::createConfetti(this);
+    boardNextButton = addSprite(this, "next_button.png", kit::designPoint(259, 955));
+    kit::pulse(boardNextButton);
+    const int b = board();
+    if (b == 2) {
+        // The panel's next button takes the place of the board's own. 90 points lower it would sit
+        // on bubble 1, whose press would then always leave the level before the board is cleared.
+        if (panel) panel->nextButton->setPosition(kit::designPoint(259, 955));
+        boardNextButton->setVisible(false);
+    }
+    addSprite(this, "KXOTW_PopItView_" + std::to_string(b) + ".png", kit::designPoint(384, 512));
+    for (int n = 1; n <= bubbleCount[b - 1]; ++n) {
+        engine::Vec2 at = bubbleSlots[b - 1][n - 1];
+        bubbles[n - 1] = addSprite(this, boardFile("KXOTW_Pop_%d_%d.png", b, n), at);
+        if (b == 2) bubbles[n - 1]->setScale(0.97f);
+        bubbleLabels[n - 1] = addSprite(this, labelFile(b, n), at);
+        bubbleLabels[n - 1]->setOpacity(120);
+    }
+    tapEffect = addSprite(this, "KXOTW_Tap_1.png", kParked);
+
+    toolState = popit::kReady;
+    touchBusy = 0;
+    poppedCount = 0;
+    kit::addTouchListener(this);
+    return true;
+}
+
+bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint)) {
+        boardNextButton->setVisible(false);
+        WhichPopItSelect = 2;
+        // The new scene takes over next frame; until then the old board takes no more presses.
+        touchBusy = 1;
+        engine::Director::instance().replaceScene(createScene());
+        return true;
+    }
+    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;
+    const int b = board();
+    int n = popit::firstRaisedAt(bubbles, bubbleCount[b - 1], touchPoint);
+    if (n == 0) return true;
+
+    engine::Sprite* bubble = bubbles[n - 1];
+    kit::disarm(bubble);
+    toolState = popit::kPressing;
+    touchBusy = 1;
+    engine::audio().play("Pop2.mp3", false, 1.0f);
+    bubbleLabels[n - 1]->setVisible(true);
+    bubbleLabels[n - 1]->setOpacity(255);
+    poppedCount += 1;
+    speak(n);
+    bubble->setTexture(boardFile("B_KXOTW_Pop_%d_%d.png", b, n));
+    bubble->runAction(engine::Sequence::create(engine::Show::create(),
+                                               engine::DelayTime::create(popit::kPressHold),
+                                               engine::CallFunc::create([this] { finishPress(); })));
+    tapEffect->setPosition(bubble->getPosition());
+    PopParticleStart();
+    return true;
+}
+
+void PopItView::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void PopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void PopItView::speak(int n) {
+    if (board() == 2) {
+        engine::audio().play(std::to_string(n) + ".mp3", false, 1.0f);
+    } else {
+        char file[32];
+        std::snprintf(file, sizeof file, "Alphabet_%c.mp3", char('A' + n - 1));
+        engine::audio().play(file, false, 1.0f);
+    }
+}
+
+void PopItView::PopParticleStart() {
+    popit::PopParticleStart(tapEffect);
+}
+
+void PopItView::ViewComplete(float) {
+    kit::ViewComplete(confetti);
+}
+
+void PopItView::finishPress() {
+    if (popit::finishPress(toolState, touchBusy, poppedCount, bubbleCount[board() - 1])) ViewComplete(0);
+}
