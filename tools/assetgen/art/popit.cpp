@@ -237,9 +237,10 @@ ASSET_DRAWER(colorpop_down) {
 }
 
 // White glyphs with a thick outline: faint on the bubble at the game's opacity 120, bold once pressed.
+// Two digits get a thinner outline so the faint pair does not merge into one dark blot.
 void label(cairo_t* cr, const ImageRequest& req, const std::string& s) {
     Box b = canvas(req).inset(6);
-    textFit(cr, s, b, {78, pal::white, 9, pal::outline, false});
+    textFit(cr, s, b, {78, pal::white, s.size() > 1 ? 6.0 : 9.0, pal::outline, false});
 }
 
 ASSET_DRAWER(popit_letter_label) {
