@@ -109,6 +109,9 @@ Scene* Director::getRunningScene() const {
 size_t Director::sceneDepth() const {
     return stack_.size();
 }
+bool Director::isSceneChangePending() const {
+    return !pending_->changes.empty();
+}
 
 std::vector<Scene*> Director::scenesBelow() const {
     std::vector<Scene*> out;

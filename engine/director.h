@@ -47,6 +47,8 @@ class Director {
     void end();
     Scene* getRunningScene() const;
     size_t sceneDepth() const;
+    // A run, replace, push, pop or end asked for and not yet applied (they apply at the next frame).
+    bool isSceneChangePending() const;
     // The paused scenes under the running one, bottom first.
     std::vector<Scene*> scenesBelow() const;
     bool hasEnded() const { return ended_; }

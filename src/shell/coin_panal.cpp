@@ -16,8 +16,14 @@ bool busy(const engine::Node* node) {
     return node->getNumberOfRunningActions() > 0;
 }
 
+// A scene change asked for in this frame (the menu's pop-up, the play area, the next level) is on its
+// way; a second one before it applies would stack a pop-up on a pop-up or strand the game under one.
+bool leaving() {
+    return engine::Director::instance().isSceneChangePending();
+}
+
 void pushScene(engine::Scene* scene) {
-    if (scene) engine::Director::instance().pushScene(scene);
+    if (scene && !leaving()) engine::Director::instance().pushScene(scene);
 }
 
 } // namespace
@@ -71,7 +77,9 @@ bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         audio.play("tapbutton.mp3", false, 1.0f);
         audio.stopAll();
         tapGuard->runAction(engine::DelayTime::create(2.0f));
-        kit::press(nextButton, [this] { Replace_Next(); });
+        kit::press(nextButton, [this] {
+            if (!leaving()) Replace_Next();
+        });
     } else if (moreGamesButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         tapGuard->runAction(engine::DelayTime::create(1.0f));
@@ -92,7 +100,7 @@ void coin_panal::onTouchesEnded(engine::Touch* touch, engine::Event*) {
 void coin_panal::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::Back) return;
     // While the menu button's press runs, its own pop-up is on the way; a second one must not follow it.
-    if (busy(keyGuard) || busy(menuButton)) return;
+    if (busy(keyGuard) || busy(menuButton) || leaving()) return;
     pushScene(Exit_PopUp_Ad_View::scene());
     keyGuard->runAction(engine::DelayTime::create(2.0f));
 }
