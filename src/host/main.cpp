@@ -2,6 +2,7 @@
 #include "engine/log.h"
 #include "engine/texture.h"
 #include "host/headless.h"
+#include "host/monkey.h"
 #include "host/options.h"
 
 #include <cstdio>
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
     engine::TextureCache::instance().setAssetDirectory(host::assetDirectory());
 
     int code = 2;
-    if (o.headless) {
+    if (o.monkey) {
+        code = host::runMonkey(o);
+    } else if (o.headless) {
         code = host::runHeadless(o);
     } else {
 #ifdef TOYPHONE_HAVE_SDL

@@ -20,6 +20,7 @@ const char* usage() {
            "FILE]\n"
            "       toyphone --headless --script FILE [--trace FILE] [--shots DIR] [--frame WxH] [--seed N]\n"
            "                [--settings FILE]\n"
+           "       toyphone --monkey SEED [--events N] [--frame WxH] [--settings FILE]\n"
            "  --headless       no window and no sound: replay the script on a virtual clock\n"
            "  --script FILE    the replay script to play\n"
            "  --trace FILE     write every effect of the game as JSON Lines ('-' = standard output)\n"
@@ -29,6 +30,8 @@ const char* usage() {
            "  --settings FILE  the stored-settings file\n"
            "  --record FILE    write the window session's touches and keys as a replay script\n"
            "  --no-ads         the window's Java side never has an ad ready\n"
+           "  --monkey SEED    play N seeded random events headless, relaunching when the game ends\n"
+           "  --events N       how many events the monkey plays (default 1000)\n"
            "  --verbose        echo the game's log lines to standard error\n";
 }
 
@@ -80,6 +83,22 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
                 r.error = "bad frame size '" + v + "' (WxH, e.g. 1080x1920)";
                 return r;
             }
+        } else if (a == "--monkey") {
+            if (!value(v)) return r;
+            uint32_t seed = 0;
+            if (!parseUnsigned(v, seed)) {
+                r.error = "bad monkey seed '" + v + "' (0 to 4294967295)";
+                return r;
+            }
+            o.monkey = seed;
+        } else if (a == "--events") {
+            if (!value(v)) return r;
+            uint32_t n = 0;
+            if (!parseUnsigned(v, n) || n == 0) {
+                r.error = "bad event count '" + v + "' (1 to 4294967295)";
+                return r;
+            }
+            o.events = n;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint32_t seed = 0;
@@ -93,6 +112,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return r;
         }
     }
+    if (o.monkey && (o.headless || !o.script.empty())) r.error = "--monkey plays without a script";
     if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
     if (!o.headless && !o.script.empty()) r.error = "--script needs --headless";
     if (!o.headless && !o.shots.empty()) r.error = "--shots needs --headless (the window saves F12 shots)";

@@ -20,6 +20,8 @@ struct Options {
     bool noAds = false;           // window: no ad is ever loaded or shown
     bool verbose = false;         // echo the game's log lines to stderr
     bool help = false;
+    std::optional<uint32_t> monkey; // --monkey SEED: random input headless instead of a script
+    uint64_t events = 1000;         // --events N: how many the monkey plays
 };
 
 struct OptionsResult {
