@@ -5,6 +5,7 @@
 #include "minigames/ChattingView.h"
 #include "minigames/ColorPopItView.h"
 #include "minigames/DressUpView.h"
+#include "minigames/FirecrackersView.h"
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
 #include "minigames/PopItView.h"
@@ -22,7 +23,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 4:
         return FlyingView::createScene();
     case 5:
-        return ComingSoon::createScene(5); // FirecrackersView
+        return FirecrackersView::createScene();
     case 6:
         return ComingSoon::createScene(6); // ColorPage
     case 7:

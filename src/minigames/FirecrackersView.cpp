@@ -1,0 +1,139 @@
+#include "minigames/FirecrackersView.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/director.h"
+#include "engine/random.h"
+
+#include <string>
+
+namespace {
+
+const engine::Vec2 kParked = {10000, 10000};
+
+// The phone's display, in layer points: the firework sky a fuse can be lit on.
+constexpr float kDisplayLeft = 163, kDisplayRight = 604, kDisplayBottom = 251, kDisplayTop = 811;
+
+bool onDisplay(engine::Vec2 p) {
+    return p.x >= kDisplayLeft && p.x <= kDisplayRight && p.y >= kDisplayBottom && p.y <= kDisplayTop;
+}
+
+void play(const char* file) {
+    engine::audio().play(file, false, 1.0f);
+}
+
+// A channel of the burst colour from a platform random number: never darker than `floor`.
+float channel(float floor) {
+    return float(floor + (1.0 - floor) * double(engine::platformRandom()) / 4294967295.0);
+}
+
+} // namespace
+
+bool FirecrackersView::init() {
+    if (!engine::Layer::init()) return false;
+    kit::startSteps(this);
+
+    const engine::Size win = engine::Director::instance().getWinSize();
+    const engine::Vec2 centre = {win.width / 2, win.height / 2};
+    engine::Sprite::addTo(this, "KXORW_rocket_mini_game_bg.png", centre);
+    engine::Sprite::addTo(this, "FCV_phone_up_Deco.png", centre);
+    displayPicture = engine::Sprite::addTo(this, "FCV_ScreenBg1.png", centre);
+    pictureButton = engine::Sprite::addTo(this, "FCV_Bg_Button.png", kit::designPoint(548, 227));
+    kit::pulse(pictureButton);
+
+    spark = engine::ParticleSystem::create("FireLineStarV4.plist");
+    spark->setPosition(kParked);
+    spark->setDuration(engine::ParticleSystem::DURATION_INFINITY);
+    spark->setPositionType(engine::ParticleSystem::PositionType::RELATIVE);
+    spark->stopSystem();
+    addChild(spark);
+    whistleTimer = engine::Sprite::addTo(this, "CloseSelected.png", kParked, 100);
+
+    kit::addTouchListener(this);
+    backgroundIndex = 1;
+    sparkLit = 0;
+    return true;
+}
+
+bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (kit::touchGateClosed(touchBusy)) return true;
+
+    if (pictureButton->getBoundingBox().containsPoint(touchPoint)) {
+        play("button_touch.mp3");
+        play("magic_wand_success.mp3");
+        backgroundIndex = backgroundIndex >= 10 ? 1 : backgroundIndex + 1;
+        displayPicture->setTexture("FCV_ScreenBg" + std::to_string(backgroundIndex) + ".png");
+        kit::scheduleTouchManage(this, 1.6f);
+        touchBusy = 1;
+        return true;
+    }
+    // The fuse lights where it last was; it jumps to the finger on the first move.
+    if (onDisplay(touchPoint) && sparkLit == 0) {
+        sparkLit = 1;
+        spark->resetSystem();
+    }
+    return true;
+}
+
+void FirecrackersView::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (sparkLit != 1) return;
+    spark->setPosition(touchPoint);
+    sparkMoved = true;
+    spark->setVisible(true);
+    if (whistleTimer->getNumberOfRunningActions() == 0) {
+        whistleAudioId = engine::audio().play("FC_Move_Whistle.mp3", false, 1.0f);
+        whistleTimer->runAction(engine::DelayTime::create(0.99f));
+    }
+}
+
+void FirecrackersView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+    if (sparkLit != 1) return;
+    sparkLit = 0;
+    const bool moved = sparkMoved;
+    sparkMoved = false;
+    spark->stopSystem();
+
+    engine::Vec2 burstAt = touchPoint;
+    if (moved) {
+        whistleTimer->stopAllActions();
+        engine::audio().stop(whistleAudioId);
+        burstAt = spark->getPosition();
+    } else {
+        spark->setPosition(kParked);
+        spark->setVisible(false);
+    }
+    play("FC_Cracker_Blast_SFX.mp3");
+
+    const float red = channel(0.1f), green = channel(0.2f), blue = channel(0.3f);
+    const engine::Color4F colour = {red, green, blue, 1.0f};
+    blastRing = addBurst("BombBlast2V4.plist");
+    blast = addBurst("BombBlastV4.plist");
+    blast->setStartColor(colour);
+    blast->setEndColor(colour);
+    blast->setPosition(burstAt);
+    blast->resetSystem();
+    blastRing->setPosition(burstAt);
+    blastRing->resetSystem();
+    engine::device().vibrate(1.0);
+}
+
+// A 0.1 s burst, parked and stopped until it is placed; it leaves the layer once its sparks are gone,
+// so a long session of fireworks does not pile up emitters.
+engine::ParticleSystem* FirecrackersView::addBurst(const char* file) {
+    engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
+    burst->setPosition(kParked);
+    burst->setScale(1.0f);
+    burst->setDuration(0.1f);
+    burst->stopSystem();
+    burst->setAutoRemoveOnFinish(true);
+    addChild(burst, 0);
+    return burst;
+}
+
+void FirecrackersView::touch_manage(float) {
+    touchBusy = 0;
+}
