@@ -3,6 +3,7 @@
 #include "minigames/AnimalView.h"
 #include "minigames/Calling_view.h"
 #include "minigames/ChattingView.h"
+#include "minigames/ColorPage.h"
 #include "minigames/ColorPopItView.h"
 #include "minigames/DressUpView.h"
 #include "minigames/FirecrackersView.h"
@@ -25,7 +26,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 5:
         return FirecrackersView::createScene();
     case 6:
-        return ComingSoon::createScene(6); // ColorPage
+        return ColorPage::createScene();
     case 7:
         return ComingSoon::createScene(7); // ToyCollect
     case 8:
