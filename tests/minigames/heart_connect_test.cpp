@@ -1,6 +1,7 @@
 // Heart connect end to end through replays: a whole shape, the ten shapes in turn, strokes that start
 // nowhere, lifts before and after the second dot, the resume, the 0.6 s lock, dots out of order, the
 // random burst, no stop of audio id 0, and a child hammering the screen.
+#include "engine/texture.h"
 #include "level_script.h"
 #include "minigames/HeartConnectShapes.h"
 
@@ -87,6 +88,29 @@ replay::Result play(const std::string& body, unsigned seed = 1) {
 
 size_t sounds(const replay::Result& r, const std::string& file) {
     return r.count({{"ev", "sound"}, {"file", file}});
+}
+
+// The pictures are full-screen canvases registered with the dot table: each target dot is printed
+// (opaque) on the outline and covered by the finished picture, and the corners are clear.
+TEST(HeartConnect, TheOutlinesAndPicturesCarryTheDotsWhereTheTargetsAre) {
+    for (int k = 1; k <= heartconnect::kShapeCount; ++k)
+        for (const char* family : {"HCV_shape_use_%d.png", "HCV_Main_shape_use_%d.png"}) {
+            char name[64];
+            std::snprintf(name, sizeof name, family, k);
+            std::vector<uint32_t> px;
+            int w = 0, h = 0;
+            std::string error;
+            ASSERT_TRUE(
+                engine::decodePng(std::string(TOYPHONE_BINARY_DIR) + "/assets/" + name, px, w, h, error))
+                << error;
+            ASSERT_EQ(w, 768);
+            ASSERT_EQ(h, 1024);
+            auto alpha = [&](float x, float y) { return px[size_t(1024 - int(y)) * 768 + size_t(x)] >> 24; };
+            EXPECT_EQ(alpha(2, 2), 0u) << name;
+            for (int i = 0; i < shapeFor(k).count; ++i)
+                EXPECT_GT(alpha(shapeFor(k).dots[i][0], shapeFor(k).dots[i][1]), 200u)
+                    << name << " dot " << i + 1;
+        }
 }
 
 TEST(HeartConnect, AWholeShapeTurnsIntoItsPictureWithBurstAndPraiseThenTheNextShapeIsBuilt) {
