@@ -130,7 +130,7 @@ void drawBody(cairo_t* cr, double ow) {
     candyShape(
         cr,
         [&](cairo_t* c) {
-            polygon(c, {{-50, V(462)}, {50, V(462)}, {36, V(350)}, {-36, V(350)}});
+            polygon(c, {{-50, V(474)}, {50, V(474)}, {36, V(350)}, {-36, V(350)}});
         },
         {-50, V(462), 100, 112}, kSkin, line(ow));
     Box neck{-18, V(525), 36, V(455) - V(525)};
@@ -376,7 +376,7 @@ Gown gownOf(int k) {
     return g[(k - 1 + 10) % 10];
 }
 
-constexpr double kWaist = V(360), kHem = V(150), kNeck = V(458);
+constexpr double kWaist = V(360), kHem = V(150), kNeck = V(470);
 
 void skirtPath(cairo_t* c) {
     cairo_move_to(c, -40, kWaist - 6);
@@ -499,8 +499,8 @@ void drawDress(cairo_t* cr, int k, double ow) {
     // Puffed sleeves over the shoulders.
     for (int side = -1; side <= 1; side += 2)
         candyShape(
-            cr, [&](cairo_t* c) { ellipse(c, side * 56, V(446), 26, 22); },
-            centredBox(side * 56, V(446), 52, 44), lighten(g.base, 0.2), line(ow, true, 0.2));
+            cr, [&](cairo_t* c) { ellipse(c, side * 56, V(456), 26, 22); },
+            centredBox(side * 56, V(456), 52, 44), lighten(g.base, 0.2), line(ow, true, 0.2));
     Box bodiceBox{-46, kNeck, 92, kWaist - kNeck};
     candyShape(cr, bodicePath, bodiceBox, g.base, line(ow, true, 0.2));
     // Sash with a bow at the waist.
