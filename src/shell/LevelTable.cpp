@@ -10,6 +10,7 @@
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
 #include "minigames/PopItView.h"
+#include "minigames/ToyCollect.h"
 #include "shell/ComingSoon.h"
 
 // One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
@@ -28,7 +29,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 6:
         return ColorPage::createScene();
     case 7:
-        return ComingSoon::createScene(7); // ToyCollect
+        return ToyCollect::createScene();
     case 8:
         return ComingSoon::createScene(8); // PlayView
     case 9:
