@@ -244,10 +244,15 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
     double det = m00 * m11 - m01 * m10;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
 
-    bool integerCopy =
-        m00 == 1 && m11 == 1 && m01 == 0 && m10 == 0 && m02 == std::floor(m02) && m12 == std::floor(m12);
+    // An unscaled, unrotated image lands on whole pixels (snapped), so images laid edge to edge meet
+    // without a seam and are copied exactly.
+    bool axisAligned = m01 == 0 && m10 == 0;
+    bool integerCopy = axisAligned && m00 == 1 && m11 == 1;
+    if (integerCopy) m02 = std::round(m02), m12 = std::round(m12);
     const Stencil* st = clip.stencil.get();
     if (integerCopy) {
+        box = intersect(Box{int(m02), int(m12), int(m02) + sw, int(m12) + sh}, clip);
+        if (box.empty()) return;
         impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend, st);
     } else {
         pixman_f_transform ft;
@@ -264,7 +269,11 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
         if (!pixman_transform_from_pixman_f_transform(&xf, &ft)) return;
         pixman_image_set_transform(image, &xf);
         pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
+        // leave no faint line between them (their edge pixels are not blended with nothing).
+        if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
         impl_->blit(image, box.x0, box.y0, box, state.opacity, state.color, blend, st);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
         pixman_image_set_transform(image, nullptr);
         pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }

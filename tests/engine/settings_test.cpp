@@ -145,6 +145,9 @@ TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
                 s.setBool("odd", i % 2);
             }
         }
+        // On a loaded machine the first child may not get a write done within the random delay.
+        for (int wait = 0; round == 0 && wait < 5000 && !fs::exists(path); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
