@@ -32,11 +32,6 @@ void play(const char* file) {
     engine::audio().play(file, false, 1.0f);
 }
 
-// A view-pixel location in the layer's node space, the way the kit converts touches.
-engine::Vec2 toLayer(engine::Node* layer, engine::Vec2 view) {
-    return layer->convertToNodeSpace(engine::Director::instance().convertToGL(view));
-}
-
 } // namespace
 
 // [SECTION] Building the page: init, the page layers, the pencil box, the tool buttons
@@ -155,6 +150,7 @@ void ColorPage::Enter_Panal(float) {
 
 bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
+    strokeFrom = touchPoint;
     if (touchBusy == 1) return true;
     if (rightArrow->getBoundingBox().containsPoint(touchPoint) && rightArrow->getOpacity() == 255) {
         turnPage(+1);
@@ -195,14 +191,20 @@ void ColorPage::touch_manage(float) {
 
 void ColorPage::onTouchMoved(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
-    if (!eraserMode && !pencilMode) return;
-    paintSegment(touchPoint, toLayer(this, touch->getPreviousLocationInView()));
+    if (!eraserMode && !pencilMode) {
+        strokeFrom = touchPoint;
+        return;
+    }
+    paintSegment(touchPoint, strokeFrom);
 }
 
 // One move of the finger: dabs one point apart from c back towards p, drawn into the paint texture.
 void ColorPage::paintSegment(engine::Vec2 c, engine::Vec2 p) {
     fingerProbe->setPosition(c);
-    if (!fingerProbe->getBoundingBox().intersectsRect(pageMask->getBoundingBox())) return;
+    if (!fingerProbe->getBoundingBox().intersectsRect(pageMask->getBoundingBox())) {
+        strokeFrom = c;
+        return;
+    }
 
     if (pageShadow->getNumberOfRunningActions() == 0) {
         play(eraserMode ? "duster_sound.mp3" : "paint_sound.mp3");
@@ -213,6 +215,7 @@ void ColorPage::paintSegment(engine::Vec2 c, engine::Vec2 p) {
     paintTexture->begin();
     const float d = c.distance(p);
     if (d > 1) {
+        strokeFrom = c;
         brushDabs.clear();
         const int n = int(d);
         const engine::Vec2 offset{kDabOffset * kit::designScaleX(), kDabOffset * kit::designScaleY()};

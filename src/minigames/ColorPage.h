@@ -51,6 +51,9 @@ class ColorPage : public engine::Layer {
     int selectedColour = 0;
     bool pencilMode = false;
     bool eraserMode = false;
+    // Where the stroke's dabs reach: the previous touch location, unless moves too short to lay a dab
+    // came since, so a slow finger still paints once it has moved more than a point.
+    engine::Vec2 strokeFrom;
     // The dabs of the latest stroke segment. Owned, so they go with the page, not only at the next segment.
     std::vector<engine::RefPtr<engine::Sprite>> brushDabs;
 
