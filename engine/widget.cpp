@@ -37,6 +37,9 @@ bool Widget::isShownInTree() const {
 }
 
 bool Widget::hitTest(Vec2 world) const {
+    // A widget scaled to nothing covers no point (its inverse would map every point onto its origin).
+    Transform toWorld = nodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
     Size cs = getContentSize();
     if (!Rect(0, 0, cs.width, cs.height).containsPoint(convertToNodeSpace(world))) return false;
     for (const Node* n = getParent(); n; n = n->getParent()) {
