@@ -7,6 +7,8 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,18 @@ namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// FreeType opens a cut-off font file but leaves out the tables that run past its end; without its
+// outlines (or its character map) such a font draws nothing at all.
+bool hasOutlines(FT_Face face) {
+    bool outlines = false, charMap = false;
+    FT_ULong tag = 0, length = 0;
+    for (FT_UInt i = 0; FT_Sfnt_Table_Info(face, i, &tag, &length) == 0; ++i) {
+        outlines = outlines || tag == TTAG_glyf || tag == TTAG_CFF || tag == TTAG_CFF2;
+        charMap = charMap || tag == TTAG_cmap;
+    }
+    return outlines && charMap;
+}
+
 cairo_font_face_t* loadFace(const std::string& path) {
     static FT_Library library = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces; // kept for the process: labels share them
@@ -28,6 +42,10 @@ cairo_font_face_t* loadFace(const std::string& path) {
     if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return faces[path] = nullptr;
+    if (!hasOutlines(face)) {
+        FT_Done_Face(face);
+        return faces[path] = nullptr;
+    }
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
     if (cairo_font_face_status(cf) != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(cf);
