@@ -282,6 +282,26 @@ TEST_F(Colouring, PaintLandsUnderTheFingerInThePencilsColour) {
     }
 }
 
+TEST_F(Colouring, OnTheScreenPaintShowsUnderTheFingerAlsoWhenTheBannerShrinksTheLayer) {
+    for (float scaleY : {1.0f, 0.9f}) {
+        open();
+        page()->setAnchorPoint({0.5f, 0});
+        page()->setScaleY(scaleY);
+        const auto before = render();
+        pencil(11);
+        // The strip of paper right of the picture, on screen.
+        line({664, 400}, {664, 450}, 5);
+        const auto after = render();
+        const engine::Color3B c = page()->palette[11];
+        EXPECT_EQ(pixel(*after, {664, 420}), 0xff000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b)
+            << "scale " << scaleY;
+        EXPECT_NE(pixel(*after, {664, 458}), pixel(*before, {664, 458}))
+            << "within the brush, scale " << scaleY;
+        EXPECT_EQ(pixel(*after, {664, 475}), pixel(*before, {664, 475}))
+            << "past the brush, scale " << scaleY;
+    }
+}
+
 TEST_F(Colouring, DabsLieOnePointApartFromTheFingerBackToThePreviousPoint) {
     struct Case {
         float move;
