@@ -1,0 +1,123 @@
+// Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame: the
+// update (input, actions, timers) and the render of each frame. Each screen plays its own replay
+// script, bench/data/NAME.script, in a fresh process; a screen whose script is missing or whose game
+// is not built yet is skipped with a note.
+//
+//   bench-screens             all screens
+//   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
+#include "engine/renderer.h"
+#include "support.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kScreens[] = {
+    "splash", "title",  "levels", "level1",  "level2",  "level3",  "level4",  "level5",   "level6",
+    "level7", "level8", "level9", "level10", "level11", "level12", "loading", "playarea", "exitpopup",
+};
+
+struct Figures {
+    int frames = 0;
+    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0;
+};
+
+// One screen in this process: its setup at full speed, then the timed play. Writes either
+// "ok FIGURES" or "skip REASON" to `out`.
+int timeScreen(const std::string& name, FILE* out) {
+    auto loaded = bench::loadScreenScript(bench::dataDir() / (name + ".script"));
+    if (auto* error = std::get_if<std::string>(&loaded)) {
+        std::fprintf(out, "skip %s\n", error->c_str());
+        return 0;
+    }
+    const auto& script = std::get<bench::ScreenScript>(loaded);
+    bench::Session session;
+    session.run(script.setup);
+    if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
+        std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
+                     script.screenClass.c_str());
+        return 0;
+    }
+    engine::Renderer renderer(768, 1024);
+    // The window would have shown the setup's frames: label images and stencils exist by now.
+    renderer.renderScene(session.scene());
+
+    std::vector<double> update, frame, render;
+    session.play(script.measure, [&](double updateMs) {
+        engine::Scene* scene = session.scene();
+        if (!scene) return;
+        auto t0 = bench::Clock::now();
+        renderer.renderScene(scene);
+        double renderMs = bench::msSince(t0);
+        update.push_back(updateMs);
+        render.push_back(renderMs);
+        frame.push_back(updateMs + renderMs);
+    });
+    if (frame.empty()) {
+        std::fprintf(out, "skip the measured play ran no frames\n");
+        return 0;
+    }
+    Figures f;
+    f.frames = int(frame.size());
+    f.frameP50 = bench::percentile(frame, 0.5);
+    f.frameP99 = bench::percentile(frame, 0.99);
+    f.updateP50 = bench::percentile(update, 0.5);
+    f.updateP99 = bench::percentile(update, 0.99);
+    f.renderP50 = bench::percentile(render, 0.5);
+    std::fprintf(out, "ok %d %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50, f.updateP99,
+                 f.renderP50, f.ratio);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i)
+        names.push_back(argv[i]);
+    if (names.empty()) names.assign(std::begin(kScreens), std::end(kScreens));
+
+    double worstP99 = 0, worstUpdate = 0, worstRatio = 0;
+    std::string worstP99At, worstUpdateAt, worstRatioAt;
+    int timed = 0, failed = 0;
+    for (const std::string& name : names) {
+        auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
+        if (!result) {
+            std::printf("# %s: the run failed\n", name.c_str());
+            ++failed;
+            continue;
+        }
+        if (result->rfind("skip ", 0) == 0) {
+            std::printf("# %s: skipped, %s", name.c_str(), result->c_str() + 5);
+            continue;
+        }
+        Figures f;
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
+                        &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio) != 7) {
+            std::printf("# %s: unreadable result %s", name.c_str(), result->c_str());
+            ++failed;
+            continue;
+        }
+        ++timed;
+        std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x flat\n",
+                    name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio);
+        std::printf("BENCH screens.%s.median_ms %.3f ms\n", name.c_str(), f.frameP50);
+        std::printf("BENCH screens.%s.p99_ms %.3f ms\n", name.c_str(), f.frameP99);
+        auto worst = [&](double v, double& best, std::string& at) {
+            if (v > best) best = v, at = name;
+        };
+        worst(f.frameP99, worstP99, worstP99At);
+        worst(f.updateP99, worstUpdate, worstUpdateAt);
+        worst(f.ratio, worstRatio, worstRatioAt);
+        std::fflush(stdout);
+    }
+    std::printf("# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s\n", timed,
+                worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str());
+    std::printf("BENCH screens.worst_p99_ms %.3f ms\n", worstP99);
+    std::printf("BENCH screens.worst_update_p99_ms %.3f ms\n", worstUpdate);
+    std::printf("BENCH screens.worst_ratio_to_flat %.3f x\n", worstRatio);
+    return failed ? 1 : 0;
+}
