@@ -250,8 +250,20 @@ void ParticleSystem::draw(Renderer& r, const DrawState& state) {
         ps.color = {uint8_t(std::lround(clamp01(p.color.r) * state.color.r)),
                     uint8_t(std::lround(clamp01(p.color.g) * state.color.g)),
                     uint8_t(std::lround(clamp01(p.color.b) * state.color.b))};
-        r.drawTexture(t, src, {tw, th}, ps, blend_);
+        r.drawTexture(t, src, {tw, th}, ps, blend_, false, false, Sampling::Snapped);
     }
+}
+
+std::vector<ParticleSystem::ParticleView> ParticleSystem::snapshot() const {
+    std::vector<ParticleView> out;
+    Transform toLocal;
+    if (positionType_ == PositionType::FREE) toLocal = nodeToWorldTransform().inverse();
+    for (const Particle& p : particles_) {
+        Vec2 at = p.pos;
+        if (positionType_ == PositionType::FREE) at += toLocal.apply(p.startWorld);
+        out.push_back({at, p.size, p.rotation, p.color});
+    }
+    return out;
 }
 
 void ParticleSystem::describe(nlohmann::json& out) const {

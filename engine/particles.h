@@ -53,6 +53,14 @@ class ParticleSystem : public Node {
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* t) { texture_ = t; }
 
+    // A live particle as drawn, in the system's own space (benchmarks and tests look at these).
+    struct ParticleView {
+        Vec2 pos;
+        float size, rotation;
+        Color4F color;
+    };
+    std::vector<ParticleView> snapshot() const;
+
     // One frame of emission and motion; the system schedules it itself every frame.
     void update(float dt);
 

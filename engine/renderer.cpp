@@ -2,6 +2,7 @@
 //
 // [SECTION] Target and boxes: the image drawn into, node-space rectangles to target pixel boxes
 // [SECTION] Images: transform, filter, opacity, tint, blend and clip of one texture draw
+// [SECTION] Transformed-image cache: a rotated or scaled image that stays put is resampled once
 // [SECTION] Shapes: cairo on the same pixels
 // [SECTION] Clipping: rectangles and stencils
 // [SECTION] Scenes: submit, sort by global z, draw
@@ -13,8 +14,12 @@
 #include <pixman.h>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -69,6 +74,143 @@ Stencil::~Stencil() {
     if (image) pixman_image_unref(image);
 }
 
+// [SECTION] Transformed-image cache
+
+namespace {
+
+// What a resampled image depends on: the texture's pixels, the part shown, the linear part of the
+// texture-to-target mapping and the fraction of a pixel of its translation.
+struct CacheKey {
+    uint64_t texture, revision;
+    int sx0, sy0, sw, sh;
+    double m00, m01, m10, m11, fx, fy;
+    bool pad;
+    bool operator==(const CacheKey& o) const {
+        return texture == o.texture && revision == o.revision && sx0 == o.sx0 && sy0 == o.sy0 && sw == o.sw &&
+               sh == o.sh && m00 == o.m00 && m01 == o.m01 && m10 == o.m10 && m11 == o.m11 && fx == o.fx &&
+               fy == o.fy && pad == o.pad;
+    }
+};
+
+struct CacheKeyHash {
+    size_t operator()(const CacheKey& k) const {
+        size_t h = std::hash<uint64_t>()(k.texture * 1000003u + k.revision);
+        auto mix = [&h](double v) { h = h * 1099511628211u ^ std::hash<double>()(v); };
+        for (double v : {double(k.sx0), double(k.sy0), double(k.sw), double(k.sh), k.m00, k.m01, k.m10, k.m11,
+                         k.fx, k.fy, double(k.pad)})
+            mix(v);
+        return h;
+    }
+};
+
+struct CacheEntry {
+    pixman_image_t* image = nullptr;  // null until the same draw comes back
+    int ox = 0, oy = 0, w = 0, h = 0; // where the image sits relative to the whole-pixel translation
+    uint64_t lastUsed = 0;
+};
+
+// Resampled images of draws that repeat from one render to the next. An entry unused for a couple
+// of renders is dropped, so moving images cost one map entry and static ones are resampled once.
+struct TransformCache {
+    static constexpr size_t kMaxBytes = size_t(96) << 20;
+    static constexpr int kMaxPixels = 600 * 600;
+    std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> entries;
+    size_t bytes = 0;
+    uint64_t render = 0;
+
+    ~TransformCache() {
+        for (auto& [k, e] : entries)
+            if (e.image) pixman_image_unref(e.image);
+    }
+    void age() {
+        ++render;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.lastUsed + 2 < render) {
+                if (it->second.image) {
+                    pixman_image_unref(it->second.image);
+                    bytes -= size_t(it->second.w) * it->second.h * 4;
+                }
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+// The pixman transform taking target pixels back to texture pixels for the forward mapping m.
+bool inverseTransform(double m00, double m01, double m02, double m10, double m11, double m12,
+                      pixman_transform_t& out) {
+    double det = m00 * m11 - m01 * m10;
+    pixman_f_transform ft;
+    ft.m[0][0] = m11 / det;
+    ft.m[0][1] = -m01 / det;
+    ft.m[0][2] = (m01 * m12 - m11 * m02) / det;
+    ft.m[1][0] = -m10 / det;
+    ft.m[1][1] = m00 / det;
+    ft.m[1][2] = (m10 * m02 - m00 * m12) / det;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    return pixman_transform_from_pixman_f_transform(&out, &ft);
+}
+
+// Samples `image` through the mapping into `dst` at (x, y, w, h); the source keeps no state after.
+void resample(pixman_image_t* image, const pixman_transform_t& xf, bool pad, pixman_op_t op,
+              pixman_image_t* dst, int x, int y, int w, int h) {
+    pixman_image_set_transform(image, &xf);
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    if (pad) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(op, image, nullptr, dst, x, y, 0, 0, x, y, w, h);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    pixman_image_set_transform(image, nullptr);
+    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+// Additive drawing of a tinted, faded image at whole pixels: particles spend most of a heavy frame
+// here, and pixman's general path with a component-alpha mask is several times slower than this.
+void addTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box box, float opacity,
+               Color3B tint) {
+    auto o = unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
+    const unsigned mb = tint.b * o / 255, mg = tint.g * o / 255, mr = tint.r * o / 255, ma = o;
+    auto* sbase = reinterpret_cast<const uint8_t*>(pixman_image_get_data(src));
+    auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    int sstride = pixman_image_get_stride(src), dstride = pixman_image_get_stride(dst);
+    auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (int y = 0; y < box.h(); ++y) {
+        auto* s = reinterpret_cast<const uint32_t*>(sbase + size_t(sy + y) * sstride) + sx;
+        auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(box.y0 + y) * dstride) + box.x0;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+        const __m128i m = _mm_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
+                                         short(mr), short(ma));
+        auto scale = [&](__m128i v) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, m), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        for (; x + 4 <= box.w(); x += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            __m128i lit =
+                _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+            __m128i* out = reinterpret_cast<__m128i*>(d + x);
+            _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), lit));
+        }
+#endif
+        for (; x < box.w(); ++x) {
+            uint32_t v = s[x], w = d[x], r = 0;
+            const unsigned mul[4] = {mb, mg, mr, ma};
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = ((w >> (8 * c)) & 0xff) + div255(((v >> (8 * c)) & 0xff) * mul[c]);
+                r |= uint32_t(std::min(sum, 255u)) << (8 * c);
+            }
+            d[x] = r;
+        }
+    }
+}
+
+} // namespace
+
 struct Renderer::Impl {
     pixman_image_t* target = nullptr;
     RefPtr<Texture> targetTexture; // keeps a render texture's pixels alive while we draw into them
@@ -76,6 +218,7 @@ struct Renderer::Impl {
     std::vector<std::pair<Node*, DrawState>> queue;
     std::deque<ClipRegion> clips;
     cairo_surface_t* surface = nullptr;
+    TransformCache cache;
 
     ~Impl() {
         if (surface) cairo_surface_destroy(surface);
@@ -206,7 +349,7 @@ void Renderer::Impl::blit(pixman_image_t* src, int srcX, int srcY, Box box, floa
 }
 
 void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
-                           bool flipX, bool flipY) {
+                           bool flipX, bool flipY, Sampling sampling) {
     if (!t || !t->image()) return;
     if (blend != Blend::Erase && state.opacity <= 0) return;
     if (!(dst.width > 0) || !(dst.height > 0)) return;
@@ -255,27 +398,69 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
         if (box.empty()) return;
         impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend, st);
     } else {
-        pixman_f_transform ft;
-        ft.m[0][0] = m11 / det;
-        ft.m[0][1] = -m01 / det;
-        ft.m[0][2] = (m01 * m12 - m11 * m02) / det;
-        ft.m[1][0] = -m10 / det;
-        ft.m[1][1] = m00 / det;
-        ft.m[1][2] = (m10 * m02 - m00 * m12) / det;
-        ft.m[2][0] = 0;
-        ft.m[2][1] = 0;
-        ft.m[2][2] = 1;
-        pixman_transform_t xf;
-        if (!pixman_transform_from_pixman_f_transform(&xf, &ft)) return;
-        pixman_image_set_transform(image, &xf);
-        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
-        // leave no faint line between them (their edge pixels are not blended with nothing).
-        if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
-        impl_->blit(image, box.x0, box.y0, box, state.opacity, state.color, blend, st);
-        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
-        pixman_image_set_transform(image, nullptr);
-        pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        if (sampling == Sampling::Snapped) {
+            // Fast-moving small images: whole pixels and a coarse grid of sizes and angles, so the
+            // few resampled variants are reused from frame to frame.
+            auto grid = [](double v) { return std::round(v * 32) / 32; };
+            m00 = grid(m00), m01 = grid(m01), m10 = grid(m10), m11 = grid(m11);
+            m02 = std::round(m02), m12 = std::round(m12);
+            if (std::fabs(m00 * m11 - m01 * m10) < 1e-9) return;
+        }
+        double ix = std::floor(m02), iy = std::floor(m12);
+        CacheKey key{t->id(), t->revision(), sx0, sy0,      sw,       sh,         m00,
+                     m01,     m10,           m11, m02 - ix, m12 - iy, axisAligned};
+        TransformCache& cache = impl_->cache;
+        auto found = cache.entries.find(key);
+        CacheEntry* entry = found != cache.entries.end() ? &found->second : nullptr;
+        bool repeat = entry && entry->lastUsed < cache.render;
+        if (!entry) entry = &cache.entries[key];
+        entry->lastUsed = cache.render;
+        if (!entry->image && (repeat || sampling == Sampling::Snapped)) {
+            // Build the resampled image over the whole box of the mapped texture part.
+            double xs[4], ys[4];
+            int k = 0;
+            for (double u : {0.0, double(sw)})
+                for (double v : {0.0, double(sh)}) {
+                    xs[k] = m00 * u + m01 * v + key.fx;
+                    ys[k++] = m10 * u + m11 * v + key.fy;
+                }
+            int ox = int(std::floor(*std::min_element(xs, xs + 4))),
+                oy = int(std::floor(*std::min_element(ys, ys + 4)));
+            int w = int(std::ceil(*std::max_element(xs, xs + 4))) - ox;
+            int h = int(std::ceil(*std::max_element(ys, ys + 4))) - oy;
+            pixman_transform_t local;
+            if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels &&
+                cache.bytes + size_t(w) * h * 4 <= TransformCache::kMaxBytes &&
+                inverseTransform(m00, m01, key.fx - ox, m10, m11, key.fy - oy, local)) {
+                entry->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
+                resample(image, local, axisAligned, PIXMAN_OP_SRC, entry->image, 0, 0, w, h);
+                entry->ox = ox, entry->oy = oy, entry->w = w, entry->h = h;
+                cache.bytes += size_t(w) * h * 4;
+            }
+        }
+        if (entry->image) {
+            int px = int(ix) + entry->ox, py = int(iy) + entry->oy;
+            box = intersect(Box{px, py, px + entry->w, py + entry->h}, clip);
+            if (box.empty()) return;
+            if (blend == Blend::Additive && !st)
+                addTinted(entry->image, box.x0 - px, box.y0 - py, impl_->target, box, state.opacity,
+                          state.color);
+            else
+                impl_->blit(entry->image, box.x0 - px, box.y0 - py, box, state.opacity, state.color, blend,
+                            st);
+        } else {
+            pixman_transform_t xf;
+            if (!inverseTransform(m00, m01, m02, m10, m11, m12, xf)) return;
+            pixman_image_set_transform(image, &xf);
+            pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
+            // leave no faint line between them (their edge pixels are not blended with nothing).
+            if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+            impl_->blit(image, box.x0, box.y0, box, state.opacity, state.color, blend, st);
+            pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+            pixman_image_set_transform(image, nullptr);
+            pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        }
     }
     if (impl_->targetTexture) impl_->targetTexture->touch();
 }
@@ -382,6 +567,7 @@ void Renderer::submit(Node* node, const DrawState& state) {
 void Renderer::render(Node* node, const DrawState& parent) {
     if (!node) return;
     size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();
+    if (queueMark == 0) impl_->cache.age();
     node->visit(*this, parent);
     auto first = impl_->queue.begin() + long(queueMark);
     std::stable_sort(first, impl_->queue.end(), [](const auto& x, const auto& y) {

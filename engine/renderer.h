@@ -37,6 +37,10 @@ struct ClipRegion {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// How a transformed image is sampled: exactly where it is, or snapped to whole pixels and a coarse
+// grid of sizes and angles (particles: many small moving images that then reuse a few resamplings).
+enum class Sampling { Exact, Snapped };
+
 class Renderer {
   public:
     Renderer(int width = 768, int height = 1024);
@@ -50,8 +54,10 @@ class Renderer {
     void clear(Color4B c = {0, 0, 0, 255});
     // Draws `src` (a part of the texture, in texture pixels, top-left origin) into the destination
     // rectangle (0,0,w,h) of node space under `state`: opacity, tint, clip and blend applied.
+    // A rotated or scaled draw that repeats unchanged from one render to the next is resampled once
+    // and then copied.
     void drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
-                     bool flipX = false, bool flipY = false);
+                     bool flipX = false, bool flipY = false, Sampling sampling = Sampling::Exact);
     // Vector drawing through cairo in node space (y up): the context comes with the node's transform
     // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself.
     void drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint);

@@ -104,7 +104,9 @@ int Texture::stride() const {
 }
 
 Texture* Texture::createBlank(int width, int height, const std::string& name) {
+    static uint64_t nextId = 0;
     auto* t = new Texture();
+    t->id_ = ++nextId;
     t->name_ = name;
     if (!t->allocate(width, height)) {
         delete t;

@@ -30,6 +30,8 @@ class Texture : public Ref {
     int stride() const; // bytes per row
     // Bumped whenever the pixels change after creation (render textures), so caches can notice.
     uint64_t revision() const { return revision_; }
+    // Unique for the life of the process (an address may be reused by a later texture).
+    uint64_t id() const { return id_; }
     void touch() { ++revision_; }
 
   private:
@@ -39,6 +41,7 @@ class Texture : public Ref {
     std::string name_;
     bool placeholder_ = false;
     uint64_t revision_ = 0;
+    uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
 };
 

@@ -173,6 +173,26 @@ TEST_F(RenderTest, TransformedTintedFadedSpriteGolden) {
     expectGolden(r, "sprite_transformed");
 }
 
+TEST_F(RenderTest, StillTransformedSpriteFromTheCacheMatchesTheFirstDraw) {
+    Texture* t = makeTexture(20, 10, [](int x, int y) {
+        return argb(uint8_t(120 + x * 6), uint8_t(x * 12), 90, uint8_t(y * 25));
+    });
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(20.3f, 17.8f);
+    s->setRotation(-20);
+    s->setScale(1.3f);
+    s->setOpacity(180);
+    std::vector<std::vector<uint32_t>> frames;
+    Renderer r(40, 40);
+    for (int i = 0; i < 3; ++i) { // drawn directly, then resampled into the cache, then copied from it
+        r.clear({10, 20, 30, 255});
+        r.render(s);
+        frames.emplace_back(r.pixels(), r.pixels() + 40 * 40);
+    }
+    EXPECT_EQ(frames[1], frames[0]);
+    EXPECT_EQ(frames[2], frames[0]);
+}
+
 TEST_F(RenderTest, ClippingNodeShowsContentOnlyInsideTheStencilGolden) {
     // Stencil: a disc whose alpha falls off towards its rim, so the threshold decides the edge.
     Texture* disc = makeTexture(40, 40, [](int x, int y) {

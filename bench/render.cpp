@@ -1,0 +1,237 @@
+// A heavy frame through the compositor: five full-screen layers, 150 rotated and scaled sprites and
+// 2,000 additive particles, against the same images composited at the same places by plain pixman
+// calls with everything precomputed (no scene graph). Prints median and P99 frame times (thread CPU
+// time, so other programs on the machine blur the figures less) and the ratio of the medians.
+// TOYPHONE_BENCH_FRAMES sets the number of measured frames (200); TOYPHONE_BENCH_SHOT=FILE writes the
+// last frame as PNG to look at.
+#include "engine/director.h"
+#include "engine/particles.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 768, kH = 1024;
+const int kFrames =
+    std::getenv("TOYPHONE_BENCH_FRAMES") ? std::atoi(std::getenv("TOYPHONE_BENCH_FRAMES")) : 200;
+
+template <class F> Texture* makeTexture(int w, int h, const char* name, F f) {
+    Texture* t = Texture::createBlank(w, h, name);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->pixels()[y * (t->stride() / 4) + x] = f(x, y);
+    return t;
+}
+
+uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) {
+    return a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
+// Thread CPU time: the figure stays meaningful while other programs share the machine.
+std::chrono::duration<double, std::milli> cpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::duration<double, std::milli>(ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// One precomputed composite of the flat version.
+struct FlatDraw {
+    pixman_image_t* src;
+    pixman_transform_t xf;
+    bool transformed;
+    pixman_op_t op;
+    pixman_image_t* mask; // owned; may be null
+    int x0, y0, x1, y1;
+};
+
+// Texture pixel -> frame pixel for an image of size (w, h) drawn under `t` (design points, y up).
+FlatDraw flatDraw(Texture* tex, const Transform& t, pixman_op_t op, pixman_image_t* mask) {
+    double w = tex->width(), h = tex->height();
+    double m00 = t.a, m01 = -t.c, m02 = t.c * h + t.tx;
+    double m10 = -t.b, m11 = t.d, m12 = kH - (t.d * h + t.ty);
+    double det = m00 * m11 - m01 * m10;
+    pixman_f_transform f{};
+    f.m[0][0] = m11 / det;
+    f.m[0][1] = -m01 / det;
+    f.m[0][2] = (m01 * m12 - m11 * m02) / det;
+    f.m[1][0] = -m10 / det;
+    f.m[1][1] = m00 / det;
+    f.m[1][2] = (m10 * m02 - m00 * m12) / det;
+    f.m[2][2] = 1;
+    FlatDraw d{tex->image(), {}, true, op, mask, 0, 0, 0, 0};
+    pixman_transform_from_pixman_f_transform(&d.xf, &f);
+    Rect box = t.applyRect(Rect(0, 0, float(w), float(h)));
+    d.x0 = std::max(0, int(std::floor(box.minX())));
+    d.x1 = std::min(kW, int(std::ceil(box.maxX())));
+    d.y0 = std::max(0, int(std::floor(kH - box.maxY())));
+    d.y1 = std::min(kH, int(std::ceil(kH - box.minY())));
+    d.transformed = !(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1);
+    return d;
+}
+
+} // namespace
+
+int main() {
+    fs::path dir = fs::temp_directory_path() / "toyphone-bench-render";
+    fs::create_directories(dir);
+    TextureCache::instance().setAssetDirectory(dir.string());
+
+    RefPtr<Texture> spark = makeTexture(32, 32, "spark", [](int x, int y) {
+        double d = std::hypot(x - 15.5, y - 15.5) / 16;
+        unsigned a = d >= 1 ? 0 : unsigned(std::lround((1 - d) * (1 - d) * 255));
+        return argb(a, 255, 255, 255);
+    });
+    encodePng((dir / "spark.png").string(), spark->pixels(), 32, 32, spark->stride());
+    std::ofstream(dir / "heavy.plist")
+        << "<plist><dict>"
+           "<key>maxParticles</key><integer>2000</integer><key>duration</key><real>-1</real>"
+           "<key>particleLifespan</key><real>2</real><key>particleLifespanVariance</key><real>0</real>"
+           "<key>angle</key><real>90</real><key>angleVariance</key><real>180</real>"
+           "<key>speed</key><real>120</real><key>speedVariance</key><real>60</real>"
+           "<key>gravityy</key><real>-40</real>"
+           "<key>startParticleSize</key><real>28</real><key>startParticleSizeVariance</key><real>8</real>"
+           "<key>finishParticleSize</key><real>12</real>"
+           "<key>rotationStart</key><real>0</real><key>rotationStartVariance</key><real>180</real>"
+           "<key>rotationEnd</key><real>90</real>"
+           "<key>sourcePositionVariancex</key><real>300</real><key>sourcePositionVariancey</key><real>300</"
+           "real>"
+           "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.7</real>"
+           "<key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>"
+           "<key>finishColorRed</key><real>0.9</real><key>finishColorGreen</key><real>0.2</real>"
+           "<key>finishColorBlue</key><real>0.6</real><key>finishColorAlpha</key><real>0.3</real>"
+           "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</"
+           "integer>"
+           "<key>positionType</key><integer>1</integer>"
+           "<key>textureFileName</key><string>spark.png</string>"
+           "</dict></plist>";
+
+    Director::reset();
+    Director& director = Director::instance();
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+
+    std::vector<RefPtr<Texture>> layers;
+    for (int i = 0; i < 5; ++i) {
+        layers.emplace_back(makeTexture(kW, kH, "layer", [i](int x, int y) {
+            unsigned a = i == 0 ? 255 : ((x / 64 + y / 64 + i) % 3 == 0 ? 0 : 90 + 30 * i);
+            return argb(a, (x * 255 / kW + 40 * i) % 256, (y * 255 / kH) % 256, 60 * i % 256);
+        }));
+        Sprite* s = Sprite::createWithTexture(layers.back().get());
+        s->setPosition(kW / 2, kH / 2);
+        scene->addChild(s);
+    }
+    std::vector<RefPtr<Texture>> pics;
+    for (int i = 0; i < 6; ++i)
+        pics.emplace_back(makeTexture(64, 64, "pic", [i](int x, int y) {
+            bool inside = std::hypot(x - 31.5, y - 31.5) < 30 || (x > 8 && x < 56 && y > 20 && y < 44);
+            return inside ? argb(255, 40 * i, 255 - x * 3, y * 4) : 0u;
+        }));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> ux(0, kW), uy(0, kH), ua(0, 360), us(0.5f, 1.6f);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 150; ++i) {
+        Sprite* s = Sprite::createWithTexture(pics[size_t(i) % pics.size()].get());
+        s->setPosition(ux(rng), uy(rng));
+        s->setRotation(ua(rng));
+        s->setScale(us(rng), us(rng));
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    ParticleSystem* ps = ParticleSystem::create("heavy.plist");
+    ps->setPosition(kW / 2, kH / 2);
+    scene->addChild(ps);
+    for (int i = 0; i < 150; ++i)
+        director.mainLoop(1.0 / 60);
+
+    Renderer renderer(kW, kH);
+    // Steady state is what a child sees: the first renders resample the still sprites once.
+    for (int i = 0; i < 10; ++i) {
+        director.mainLoop(1.0 / 60);
+        renderer.renderScene(scene);
+    }
+    std::vector<double> sceneMs, flatMs;
+    size_t particles = 0;
+    pixman_image_t* frame =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, kW * 4); // the flat version's frame
+    for (int f = 0; f < kFrames; ++f) {
+        director.mainLoop(1.0 / 60);
+        auto t0 = cpuNow();
+        renderer.renderScene(scene);
+        auto t1 = cpuNow();
+        sceneMs.push_back((t1 - t0).count());
+
+        // The flat version: the same images and places, set up before the clock starts.
+        std::vector<FlatDraw> draws;
+        for (auto& l : layers)
+            draws.push_back({l->image(), {}, false, PIXMAN_OP_OVER, nullptr, 0, 0, kW, kH});
+        for (Sprite* s : sprites)
+            draws.push_back(flatDraw(s->getTexture(), s->nodeToWorldTransform(), PIXMAN_OP_OVER, nullptr));
+        Transform emitter = ps->nodeToWorldTransform();
+        auto live = ps->snapshot();
+        particles = live.size();
+        for (const auto& p : live) {
+            float k = p.size / 32, rad = float(p.rotation * M_PI / 180);
+            Transform local{
+                std::cos(rad) * k, -std::sin(rad) * k, std::sin(rad) * k, std::cos(rad) * k, 0, 0};
+            Vec2 half = local.apply({16, 16});
+            local.tx = p.pos.x - half.x;
+            local.ty = p.pos.y - half.y;
+            auto c16 = [](float v) { return uint16_t(std::clamp(v, 0.0f, 1.0f) * 65535); };
+            float a = std::clamp(p.color.a, 0.0f, 1.0f);
+            pixman_color_t c{c16(p.color.r * a), c16(p.color.g * a), c16(p.color.b * a), c16(a)};
+            pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+            pixman_image_set_component_alpha(mask, 1);
+            draws.push_back(flatDraw(spark.get(), emitter * local, PIXMAN_OP_ADD, mask));
+        }
+        auto f0 = cpuNow();
+        pixman_color_t black{0, 0, 0, 0xffff};
+        pixman_box32_t all{0, 0, kW, kH};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, frame, &black, 1, &all);
+        for (FlatDraw& d : draws) {
+            if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
+            if (d.transformed) {
+                pixman_image_set_transform(d.src, &d.xf);
+                pixman_image_set_filter(d.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            }
+            pixman_image_composite32(d.op, d.src, d.mask, frame, d.x0, d.y0, 0, 0, d.x0, d.y0, d.x1 - d.x0,
+                                     d.y1 - d.y0);
+            if (d.transformed) pixman_image_set_transform(d.src, nullptr);
+        }
+        auto f1 = cpuNow();
+        flatMs.push_back((f1 - f0).count());
+        for (FlatDraw& d : draws)
+            if (d.mask) pixman_image_unref(d.mask);
+    }
+    pixman_image_unref(frame);
+    if (std::getenv("TOYPHONE_BENCH_SHOT")) renderer.writePng(std::getenv("TOYPHONE_BENCH_SHOT"));
+
+    double median = percentile(sceneMs, 0.5), p99 = percentile(sceneMs, 0.99);
+    std::printf("# %zu particles alive, %d frames\n", particles, kFrames);
+    std::printf("BENCH render.median_ms %.3f ms\n", median);
+    std::printf("BENCH render.p99_ms %.3f ms\n", p99);
+    std::printf("BENCH render.ratio_to_flat %.3f x\n", median / percentile(flatMs, 0.5));
+    return 0;
+}
