@@ -187,8 +187,8 @@ std::variant<Script, ParseError> parseScript(const std::string& text, const std:
     for (std::string line; std::getline(in, line);) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
+        // Blank by the rule the words are split by (any white space, \v and \f too), or only a comment.
+        if (splitWords(line.substr(0, line.find('#'))).empty()) continue;
         try {
             Command c = parseLine(line);
             bool isStore =
