@@ -9,6 +9,7 @@
 #include "minigames/FirecrackersView.h"
 #include "minigames/FlyingView.h"
 #include "minigames/HeartConnect.h"
+#include "minigames/PlayView.h"
 #include "minigames/PopItView.h"
 #include "minigames/ToyCollect.h"
 #include "shell/ComingSoon.h"
@@ -31,7 +32,7 @@ engine::Scene* createLevelScene(int levelNo) {
     case 7:
         return ToyCollect::createScene();
     case 8:
-        return ComingSoon::createScene(8); // PlayView
+        return PlayView::createScene();
     case 9:
         return ColorPopItView::createScene();
     case 10:
