@@ -396,7 +396,15 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
     if (integerCopy) {
         box = intersect(Box{int(m02), int(m12), int(m02) + sw, int(m12) + sh}, clip);
         if (box.empty()) return;
-        impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend, st);
+        if (blend == Blend::Normal && t->isOpaque() && state.opacity >= 1 && state.color == Color3B::WHITE &&
+            !st) {
+            // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
+            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - int(m02),
+                                     box.y0 - int(m12), 0, 0, box.x0, box.y0, box.w(), box.h());
+        } else {
+            impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend,
+                        st);
+        }
     } else {
         if (sampling == Sampling::Snapped) {
             // Fast-moving small images: whole pixels and a coarse grid of sizes and angles, so the

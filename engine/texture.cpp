@@ -142,6 +142,7 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
     int rowPixels = t->stride() / 4;
     for (int y = 0; y < h; ++y)
         std::memcpy(px + size_t(y) * rowPixels, &data[size_t(y) * w], size_t(w) * 4);
+    t->opaque_ = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
     return t;
 }
 

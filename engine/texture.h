@@ -25,6 +25,8 @@ class Texture : public Ref {
     Size size() const { return {float(width_), float(height_)}; }
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
+    // Every pixel fully opaque (known for images loaded from files; drawn-into textures say no).
+    bool isOpaque() const { return opaque_; }
     pixman_image_t* image() const { return image_; }
     uint32_t* pixels() const;
     int stride() const; // bytes per row
@@ -40,6 +42,7 @@ class Texture : public Ref {
     int width_ = 0, height_ = 0;
     std::string name_;
     bool placeholder_ = false;
+    bool opaque_ = false;
     uint64_t revision_ = 0;
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;

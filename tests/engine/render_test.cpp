@@ -82,6 +82,12 @@ TEST_F(RenderTest, PngRoundTripKeepsPremultipliedPixels) {
     ASSERT_TRUE(encodePng(p.string(), t->pixels(), 3, 2, t->stride()));
     Texture* back = Texture::createFromFile(p.string(), "roundtrip");
     ASSERT_FALSE(back->isPlaceholder());
+    EXPECT_TRUE(back->isOpaque()); // drawn as a plain copy
+    Renderer r(3, 2);
+    Sprite* s = Sprite::createWithTexture(back);
+    s->setAnchorPoint({0, 0});
+    r.render(s);
+    EXPECT_EQ(pixelAt(r, 2, 1), t->pixels()[1 * (t->stride() / 4) + 2]);
     for (int i = 0; i < 2; ++i)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(back->pixels()[i * (back->stride() / 4) + x], t->pixels()[i * (t->stride() / 4) + x]);
