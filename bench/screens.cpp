@@ -1,10 +1,12 @@
 // Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame: the
-// update (input, actions, timers) and the render of each frame. Each screen plays its own replay
-// script, bench/data/NAME.script, in a fresh process; a screen whose script is missing or whose game
-// is not built yet is skipped with a note.
+// update (input, actions, timers) and the render of each frame, and against the render the same images
+// drawn at the same places as a flat list of pixman composites (no scene graph, no per-node work). Each
+// screen plays its own replay script, bench/data/NAME.script, in a fresh process; a screen whose script is
+// missing or whose game is not built yet is skipped with a note.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
+#include "engine/draw_log.h"
 #include "engine/renderer.h"
 #include "support.h"
 
@@ -19,6 +21,9 @@ constexpr const char* kScreens[] = {
     "splash", "title",  "levels", "level1",  "level2",  "level3",  "level4",  "level5",   "level6",
     "level7", "level8", "level9", "level10", "level11", "level12", "loading", "playarea", "exitpopup",
 };
+
+// The flat baseline is taken on every n-th frame: recording it costs a second render.
+constexpr int kFlatEvery = 4;
 
 struct Figures {
     int frames = 0;
@@ -42,10 +47,11 @@ int timeScreen(const std::string& name, FILE* out) {
         return 0;
     }
     engine::Renderer renderer(768, 1024);
+    engine::DrawLog log;
     // The window would have shown the setup's frames: label images and stencils exist by now.
     renderer.renderScene(session.scene());
 
-    std::vector<double> update, frame, render;
+    std::vector<double> update, frame, render, sampledRender, flat;
     session.play(script.measure, [&](double updateMs) {
         engine::Scene* scene = session.scene();
         if (!scene) return;
@@ -55,6 +61,16 @@ int timeScreen(const std::string& name, FILE* out) {
         update.push_back(updateMs);
         render.push_back(renderMs);
         frame.push_back(updateMs + renderMs);
+        if (render.size() % kFlatEvery == 0) {
+            renderer.setDrawLog(&log);
+            renderer.renderScene(scene);
+            renderer.setDrawLog(nullptr);
+            auto f0 = bench::Clock::now();
+            log.replay();
+            flat.push_back(bench::msSince(f0));
+            sampledRender.push_back(renderMs);
+            log.clear();
+        }
     });
     if (frame.empty()) {
         std::fprintf(out, "skip the measured play ran no frames\n");
@@ -67,6 +83,8 @@ int timeScreen(const std::string& name, FILE* out) {
     f.updateP50 = bench::percentile(update, 0.5);
     f.updateP99 = bench::percentile(update, 0.99);
     f.renderP50 = bench::percentile(render, 0.5);
+    double flatP50 = bench::percentile(flat, 0.5);
+    f.ratio = flatP50 > 0 ? bench::percentile(sampledRender, 0.5) / flatP50 : 0;
     std::fprintf(out, "ok %d %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50, f.updateP99,
                  f.renderP50, f.ratio);
     return 0;

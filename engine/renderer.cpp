@@ -8,6 +8,7 @@
 // [SECTION] Scenes: submit, sort by global z, draw
 #include "engine/renderer.h"
 
+#include "engine/draw_log.h"
 #include "engine/log.h"
 
 #include <cairo.h>
@@ -43,6 +44,7 @@ Box intersect(Box a, const ClipRegion& c) {
 constexpr double kFar = 1e6;
 
 int clampCoord(double v) {
+    if (std::isnan(v)) return int(kFar); // a node placed at not-a-number is off-target too
     return int(std::clamp(v, -kFar, kFar));
 }
 
@@ -219,6 +221,7 @@ struct Renderer::Impl {
     std::deque<ClipRegion> clips;
     cairo_surface_t* surface = nullptr;
     TransformCache cache;
+    DrawLog* log = nullptr;
 
     ~Impl() {
         if (surface) cairo_surface_destroy(surface);
@@ -351,6 +354,7 @@ void Renderer::Impl::blit(pixman_image_t* src, int srcX, int srcY, Box box, floa
 void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
                            bool flipX, bool flipY, Sampling sampling) {
     if (!t || !t->image()) return;
+    if (impl_->log) impl_->log->add(t, src, dst, state, blend, flipX, flipY);
     if (blend != Blend::Erase && state.opacity <= 0) return;
     if (!(dst.width > 0) || !(dst.height > 0)) return;
     // Whole pixels of the texture only: a part is shown through a zero-copy view, so filtering never
@@ -567,6 +571,10 @@ const ClipRegion* Renderer::clipToStencil(const DrawState& state, std::shared_pt
 }
 
 // [SECTION] Scenes
+
+void Renderer::setDrawLog(DrawLog* log) {
+    impl_->log = log;
+}
 
 void Renderer::submit(Node* node, const DrawState& state) {
     impl_->queue.emplace_back(node, state);

@@ -14,6 +14,8 @@ typedef struct _cairo cairo_t;
 
 namespace engine {
 
+class DrawLog;
+
 // A binary mask in target pixels: 255 shows, 0 hides; everything outside its box hides.
 struct Stencil {
     int x = 0, y = 0, width = 0, height = 0, stride = 0;
@@ -79,6 +81,8 @@ class Renderer {
     // The same without clearing, for a subtree under a given parent state (render textures).
     void render(Node* node, const DrawState& parent = {});
     void submit(Node* node, const DrawState& state);
+    // Records every image draw from now on into `log` (null stops): a benchmark's flat baseline.
+    void setDrawLog(DrawLog* log);
 
     uint32_t* pixels() const; // premultiplied ARGB32, top row first
     int stride() const;       // bytes per row
