@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -29,6 +31,18 @@ constexpr int kMaxParticles = 20000;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
+}
+
+// A file's number as a float: not-a-number and infinities read as the fallback, anything beyond a
+// float's range is clamped, so no conversion of a corrupt file's value overflows.
+float finite(double v, double fallback) {
+    if (!std::isfinite(v)) v = fallback;
+    return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
+}
+
+// A file's number as a whole number in [lo, hi].
+int whole(double v, int lo, int hi) {
+    return std::isfinite(v) ? int(std::clamp(v, double(lo), double(hi))) : lo;
 }
 
 } // namespace
@@ -64,12 +78,15 @@ bool ParticleSystem::loadFile(const std::string& file) {
 }
 
 void ParticleSystem::apply(const Plist& p) {
-    auto f = [&p](const char* key, double fallback = 0) { return float(p.number(key, fallback)); };
+    auto f = [&p](const char* key, double fallback = 0) { return finite(p.number(key, fallback), fallback); };
+    auto n = [&p](const char* key, double fallback, int lo, int hi) {
+        return whole(p.number(key, fallback), lo, hi);
+    };
     auto color = [&](const std::string& base) {
         return Color4F{clamp01(f((base + "Red").c_str())), clamp01(f((base + "Green").c_str())),
                        clamp01(f((base + "Blue").c_str())), clamp01(f((base + "Alpha").c_str()))};
     };
-    setTotalParticles(int(f("maxParticles")));
+    setTotalParticles(n("maxParticles", 0, 0, kMaxParticles));
     duration_ = f("duration", DURATION_INFINITY);
     if (duration_ < 0) duration_ = DURATION_INFINITY;
     mode_ = f("emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
@@ -97,15 +114,15 @@ void ParticleSystem::apply(const Plist& p) {
     startColorVar_ = color("startColorVariance");
     endColor_ = color("finishColor");
     endColorVar_ = color("finishColorVariance");
-    blend_ = BlendFunc{uint32_t(f("blendFuncSource", BlendFunc::ONE)),
-                       uint32_t(f("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA))}
+    blend_ = BlendFunc{uint32_t(n("blendFuncSource", BlendFunc::ONE, 0, INT_MAX)),
+                       uint32_t(n("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA, 0, INT_MAX))}
                  .blend();
     maxRadius_ = f("maxRadius");
     maxRadiusVar_ = f("maxRadiusVariance");
     minRadius_ = f("minRadius");
     rotatePerSecond_ = f("rotatePerSecond");
     rotatePerSecondVar_ = f("rotatePerSecondVariance");
-    int type = int(f("positionType"));
+    int type = n("positionType", 0, 0, 3);
     positionType_ = type == 1   ? PositionType::RELATIVE
                     : type == 2 ? PositionType::GROUPED
                                 : PositionType::FREE;

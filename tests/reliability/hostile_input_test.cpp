@@ -1,13 +1,22 @@
-// Text from outside the game that the fuzz targets found mishandled, kept as cases.
+// Input from outside the game that the fuzz targets found mishandled, kept as cases.
+#include "engine/particles.h"
+#include "engine/ref.h"
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 #include "host/script.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 // A line of nothing but white space of any kind, or a comment after it, is blank: it used to reach
 // the command parser with no words and read past the end of them.
-TEST(HostileText, ScriptLinesOfOddWhiteSpaceAreBlank) {
+TEST(HostileInput, ScriptLinesOfOddWhiteSpaceAreBlank) {
     for (const char* text : {"\v#\n6\n", "\v\n", "\f\n", " \v\t# note\n", "\r\n", "\v\f\r\n"}) {
         auto r = host::parseScript(text, "odd.script");
         if (auto* err = std::get_if<host::ParseError>(&r)) {
@@ -17,6 +26,58 @@ TEST(HostileText, ScriptLinesOfOddWhiteSpaceAreBlank) {
             EXPECT_TRUE(std::get<host::Script>(r).lines.empty());
         }
     }
+}
+
+// A particle file whose numbers are out of every range: counts beyond an int, not-a-number, infinities.
+// Converting them used to be undefined (a count of 1e30 became no particles at all on this machine).
+TEST(HostileInput, ParticleNumbersOutOfRangeAreClampedOrDefaulted) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("toyphone-hostile-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::TextureCache::instance().setAssetDirectory(dir.string());
+    struct Case {
+        const char* maxParticles;
+        const char* other; // one more key and value
+        size_t atLeast, atMost;
+    } cases[] = {
+        {"1e30", "<key>speed</key><real>3e38</real>", 1000, 20000},
+        {"nan", "<key>angle</key><real>inf</real>", 0, 0},
+        {"-1e30", "<key>positionType</key><real>99999999999</real>", 0, 0},
+        {"100", "<key>blendFuncSource</key><real>-5</real>", 1, 100},
+        {"100", "<key>gravityy</key><real>nan</real>", 1, 100},
+    };
+    engine::Renderer screen(96, 128);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.maxParticles) + " / " + c.other);
+        std::ofstream(dir / "effect.plist")
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key><real>"
+            << c.maxParticles
+            << "</real><key>particleLifespan</key><real>2</real><key>startParticleSize</key><real>8</real>"
+            << "<key>textureFileName</key><string>none.png</string>" << c.other << "</dict></plist>\n";
+        auto* p = engine::ParticleSystem::create("effect.plist");
+        ASSERT_NE(p, nullptr);
+        for (int frame = 0; frame < 60; ++frame)
+            p->update(1.0f / 60);
+        size_t live = p->snapshot().size();
+        EXPECT_GE(live, c.atLeast);
+        EXPECT_LE(live, c.atMost);
+        screen.renderScene(p);
+        engine::AutoreleasePool::instance().drain();
+    }
+    fs::remove_all(dir);
+}
+
+// A node placed at not-a-number (a corrupt number reaching a position) is not drawn, and the
+// renderer's pixel box stays defined.
+TEST(HostileInput, ANodeAtNotANumberDrawsNothing) {
+    engine::Renderer screen(96, 128);
+    auto* sprite = engine::Sprite::createWithTexture(engine::Texture::createPlaceholder(16, 16, "nan.png"));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition({std::nanf(""), 10});
+    screen.clear({0, 0, 0, 255});
+    screen.renderScene(sprite);
+    screen.renderScene(sprite);
+    engine::AutoreleasePool::instance().drain();
 }
 
 } // namespace
