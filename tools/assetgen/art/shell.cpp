@@ -350,8 +350,8 @@ ASSET_DRAWER(levels_bg) {
         cairo_fill(cr);
     }
     // Header banner high enough to stay in view above the play-area menu's list frame (top at row
-    // ~232), and inside x 130..610 so the menu's corner buttons keep clear of it.
-    Box banner{176, 78, 416, 128};
+    // ~193), and inside x 130..610 so the menu's corner buttons keep clear of it.
+    Box banner{176, 40, 416, 120};
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, banner, 60); }, 0, 8, 14);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, banner, 60); }, banner, pal::hotPink, {7, true, 0, 0.25});
@@ -366,7 +366,11 @@ ASSET_DRAWER(levels_bg) {
 }
 
 ASSET_DRAWER(levels_frame) {
-    Box b = canvas(req).inset(6);
+    // The panel fills the canvas from the top and leaves a strip below: its inner edge then sits above
+    // the top of the list window on both screens that centre it (level select at y 164, play-area menu
+    // at y 412), so cards scrolling out of the list pass under the rim instead of over it.
+    Box all = canvas(req);
+    Box b = Box{all.x, all.y, all.w, all.h - 40}.inset(6);
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 48); }, 0, 8, 14);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 48); }, b, pal::purple, {7, false, 0, 0.25});
