@@ -18,7 +18,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTile = 1024;          // world units per tile
 constexpr double kWorldTop = 6 * kTile; // top edge of tile 6
-constexpr double kStandingScale = 0.4;  // the kit princess (300 x 440) inside a 140 x 200 frame
+constexpr double kStandingScale = 0.4;  // the kit princess (300 x 440) at the foot of a 140 x 232 frame
 
 // ----------------------------------------------------------------------------------------------- [WORLD]
 // World coordinates: x as on screen, y up from the bottom of tile 1. Everything is drawn from the
@@ -360,7 +360,8 @@ ASSET_DRAWER(fly_star) {
 }
 
 // The princess with fairy wings. Frame 1 (also the standing picture) has the wings half open; the
-// others flap them and leave a trail of sparkles.
+// others flap them and leave a trail of sparkles. The frame is taller than she is and she stands at
+// its foot: centred where the game puts her, her shoes then rest on the jump pad's rim.
 ASSET_DRAWER(fly_princess) {
     Box b = canvas(req);
     const int frame = std::clamp(req.index, 1, 4);
