@@ -416,17 +416,8 @@ void DressUpView::openUnlockPopUp() {
     unlockPopUp->stopAllActions();
     unlockPopUp->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::Place::create({0, 0}),
-        engine::CallFunc::create([this] { setPopUpTouchable(true); }),
         engine::Spawn::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.0f)),
                               engine::JumpBy::create(0.3f, {0, 0}, 100, 1))));
-}
-
-// The engine's hit test finds every point inside a widget collapsed to scale 0, so the closed pop-up
-// would swallow all touches; it stops listening instead, as a pop-up at scale 0 must take none.
-void DressUpView::setPopUpTouchable(bool touchable) {
-    for (engine::Widget* w : {static_cast<engine::Widget*>(shade), static_cast<engine::Widget*>(watchButton),
-                              static_cast<engine::Widget*>(closeButton)})
-        w->setTouchEnabled(touchable);
 }
 
 void DressUpView::OnButtonClickVideoAd(engine::Ref* sender, engine::TouchEventType type) {
@@ -441,8 +432,7 @@ void DressUpView::OnButtonClickVideoAd(engine::Ref* sender, engine::TouchEventTy
         play("button_touch123k.mp3");
         unlockPopUp->stopAllActions();
         unlockPopUp->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.0f), engine::Place::create({0, 0}),
-                                     engine::CallFunc::create([this] { setPopUpTouchable(false); })));
+            engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.0f), engine::Place::create({0, 0})));
         // The child may pick another category while the video plays; the reward is for this one.
         rewardCategory = category;
         Plexad::setPlexADRewardListener(this);

@@ -72,7 +72,6 @@ class DressUpView : public engine::Layer, public PlexADRewardListener {
     bool selectCategory(int k); // true when the touch handler ends with it
     void turnPage(int direction);
     void openUnlockPopUp();
-    void setPopUpTouchable(bool touchable);
     void applyItem(int j);
     void putOn(int k);
     void popIn(int j, float delay, float scale);
