@@ -18,13 +18,6 @@ std::string numbered(const char* prefix, int k) {
     return std::string(prefix) + std::to_string(k) + ".png";
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 // Across the sky in its own time, then back to the start, forever.
 void drift(engine::Sprite* cloud) {
     const int seconds = engine::randomInt(5, 8);
@@ -39,16 +32,18 @@ bool AnimalView::init() {
     if (!engine::Layer::init()) return false;
     kit::startSteps(this);
 
-    background = addSprite(this, "Animal_Bg.png", kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "Animal_Bg.png", kit::designPoint(384, 512));
     for (int c = 0; c < 2; ++c)
-        clouds[c] = addSprite(this, numbered("Animal_Cloud", c + 1), kit::designPoint(kCloudX, kCloudY[c]));
+        clouds[c] = engine::Sprite::addTo(this, numbered("Animal_Cloud", c + 1),
+                                          kit::designPoint(kCloudX, kCloudY[c]));
     for (engine::Sprite* cloud : clouds)
         drift(cloud);
-    animal = addSprite(this, "Animal_1.png", kit::designPoint(388.819f, 510.552f));
-    namePlate = addSprite(this, "Animal_Name_Plate_1.png", kit::designPoint(392.453f, 906.639f));
+    animal = engine::Sprite::addTo(this, "Animal_1.png", kit::designPoint(388.819f, 510.552f));
+    namePlate = engine::Sprite::addTo(this, "Animal_Name_Plate_1.png", kit::designPoint(392.453f, 906.639f));
     for (int k = 1; k <= kAnimals; ++k)
-        animalButtons[k - 1] = addSprite(this, numbered("Animal_Button_", k),
-                                         kit::designPoint(kButtonX[(k - 1) % 4], kButtonY[(k - 1) / 4]));
+        animalButtons[k - 1] =
+            engine::Sprite::addTo(this, numbered("Animal_Button_", k),
+                                  kit::designPoint(kButtonX[(k - 1) % 4], kButtonY[(k - 1) / 4]));
 
     touchBusy = 0;
     kit::addTouchListener(this);

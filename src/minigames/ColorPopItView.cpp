@@ -15,13 +15,6 @@ std::string bubbleFile(const char* prefix, int n) {
     return std::string(prefix) + "2_" + std::to_string(n) + ".png";
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 } // namespace
 
 bool ColorPopItView::init() {
@@ -31,14 +24,14 @@ bool ColorPopItView::init() {
         panel->playAreaButton->setPosition(kit::designPoint(56, 855));
     }
 
-    background = addSprite(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
     confetti = kit::createConfetti(this);
-    addSprite(this, "Color_Pop_use.png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "Color_Pop_use.png", kit::designPoint(384, 512));
     for (int n = 1; n <= kBubbles; ++n) {
         bubbleSlots[n - 1] = kit::designPoint(popit::kColourSlots[n - 1].x, popit::kColourSlots[n - 1].y);
-        bubbles[n - 1] = addSprite(this, bubbleFile("Color_KXOTW_Pop_", n), bubbleSlots[n - 1]);
+        bubbles[n - 1] = engine::Sprite::addTo(this, bubbleFile("Color_KXOTW_Pop_", n), bubbleSlots[n - 1]);
     }
-    tapEffect = addSprite(this, "KXOTW_Tap_1.png", {10000, 10000});
+    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", {10000, 10000});
 
     toolState = popit::kReady;
     touchBusy = 0;

@@ -27,13 +27,6 @@ constexpr float kRiseTime = 2.0f, kPauseTime = 0.3f, kDescentTime = 5.0f;
 constexpr float kHeightPerPercent = 61.4f;
 constexpr float kRestY = 321.644f;
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 std::string numbered(const char* format, int n) {
     char name[64];
     std::snprintf(name, sizeof name, format, n);
@@ -51,29 +44,30 @@ bool FlyingView::init() {
     if (!engine::Layer::init()) return false;
     kit::startSteps(this);
 
-    tapTimer = addSprite(this, "FlyV_bg_6.png", {kit::designX(384), kit::designY(5632) + 1024});
+    tapTimer = engine::Sprite::addTo(this, "FlyV_bg_6.png", {kit::designX(384), kit::designY(5632) + 1024});
     tapTimer->setVisible(false);
     world = engine::Layer::create();
     world->setPosition(0, 0);
     addChild(world);
 
     for (int k = 1; k <= 6; ++k)
-        addSprite(world, numbered("FlyV_bg_%d.png", k), kit::designPoint(384, 512 + 1024.0f * float(k - 1)));
+        engine::Sprite::addTo(world, numbered("FlyV_bg_%d.png", k),
+                              kit::designPoint(384, 512 + 1024.0f * float(k - 1)));
     // Tile 6 mirrored above itself: its top edge meets its own copy, so the sky never ends in a seam.
     engine::Sprite* topTile =
-        addSprite(world, "FlyV_bg_6.png", {kit::designX(384), kit::designY(5632) + 1024});
+        engine::Sprite::addTo(world, "FlyV_bg_6.png", {kit::designX(384), kit::designY(5632) + 1024});
     topTile->setFlippedY(true);
 
-    rope = addSprite(world, "FlyV_rope_1.png", kit::designPoint(330.019f, 139.95f));
-    jumpPad = addSprite(world, "FlyV_jump_2.png", kit::designPoint(384, 181.935f));
+    rope = engine::Sprite::addTo(world, "FlyV_rope_1.png", kit::designPoint(330.019f, 139.95f));
+    jumpPad = engine::Sprite::addTo(world, "FlyV_jump_2.png", kit::designPoint(384, 181.935f));
     for (int g = 1; g <= 11; ++g)
         for (int k = 0; k <= 4; ++k)
             stars[5 * (g - 1) + k + 1] =
-                addSprite(world, "FlyV_star.png",
-                          {kit::designX(kStarColumns[g - 1][0]),
-                           kit::designY(kStarColumns[g - 1][1]) + 100.0f * float(k)});
-    princess = addSprite(world, "FlyV_primcess_1.png", kit::designPoint(390.262f, kRestY));
-    addSprite(world, "progress_bar_.png", kit::designPoint(384, 40));
+                engine::Sprite::addTo(world, "FlyV_star.png",
+                                      {kit::designX(kStarColumns[g - 1][0]),
+                                       kit::designY(kStarColumns[g - 1][1]) + 100.0f * float(k)});
+    princess = engine::Sprite::addTo(world, "FlyV_primcess_1.png", kit::designPoint(390.262f, kRestY));
+    engine::Sprite::addTo(world, "progress_bar_.png", kit::designPoint(384, 40));
     powerMeter = engine::ProgressTimer::create(engine::Sprite::create("FlyV_front_progress_bar.png"));
     powerMeter->setType(engine::ProgressTimer::Type::BAR);
     powerMeter->setMidpoint({0, 1});

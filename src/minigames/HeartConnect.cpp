@@ -27,13 +27,6 @@ std::string numbered(const char* format, int n) {
     return name;
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 void play(const char* file) {
     engine::audio().play(file, false, 1.0f);
 }
@@ -51,11 +44,12 @@ bool HeartConnect::init() {
     // Only shapes 1..10 exist; anything else starts the cycle again.
     if (DotConnect < 1 || DotConnect > heartconnect::kShapeCount) DotConnect = 1;
 
-    background = addSprite(this, "HCV_bg.png", kit::designPoint(384, 512));
-    outline = addSprite(this, numbered("HCV_shape_use_%d.png", DotConnect), kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "HCV_bg.png", kit::designPoint(384, 512));
+    outline =
+        engine::Sprite::addTo(this, numbered("HCV_shape_use_%d.png", DotConnect), kit::designPoint(384, 512));
 
     for (int i = 1; i <= kPoolSize; ++i) {
-        dots[i] = addSprite(this, "MagicPV_dot.png", kParked);
+        dots[i] = engine::Sprite::addTo(this, "MagicPV_dot.png", kParked);
         dots[i]->setVisible(false);
     }
     const heartconnect::DotShape& shape = heartconnect::shapeFor(DotConnect);
@@ -69,11 +63,11 @@ bool HeartConnect::init() {
     addChild(segmentLayer);
     trailLayer = engine::DrawNode::create(2);
     addChild(trailLayer);
-    startSticker = addSprite(this, "HCV_sticker.png", dotPositions[1]);
+    startSticker = engine::Sprite::addTo(this, "HCV_sticker.png", dotPositions[1]);
     kit::pulse(startSticker, 0.9f, 1.0f);
-    penSticker = addSprite(this, "HCV_sticker.png", dotPositions[1]);
+    penSticker = engine::Sprite::addTo(this, "HCV_sticker.png", dotPositions[1]);
     penSticker->setVisible(false);
-    fingerProbe = addSprite(this, "CloseNormal.png", kit::designPoint(523, 563), 1000);
+    fingerProbe = engine::Sprite::addTo(this, "CloseNormal.png", kit::designPoint(523, 563), 1000);
     fingerProbe->setScale(1.5f);
     fingerProbe->setVisible(false);
 

@@ -14,13 +14,6 @@ namespace {
 
 const engine::Vec2 kParked = {10000, 10000};
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 std::string boardFile(const char* format, int b, int n) {
     char file[64];
     std::snprintf(file, sizeof file, format, b, n);
@@ -53,9 +46,9 @@ bool PopItView::init() {
             bubbleSlots[b - 1][n - 1] = kit::designPoint(slot.x, slot.y);
         }
 
-    background = addSprite(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "KXOTW_bg_Back_Mob.png", kit::designPoint(384, 512));
     confetti = kit::createConfetti(this);
-    boardNextButton = addSprite(this, "next_button.png", kit::designPoint(259, 955));
+    boardNextButton = engine::Sprite::addTo(this, "next_button.png", kit::designPoint(259, 955));
     kit::pulse(boardNextButton);
     const int b = board();
     if (b == 2) {
@@ -64,15 +57,15 @@ bool PopItView::init() {
         if (panel) panel->nextButton->setPosition(kit::designPoint(259, 955));
         boardNextButton->setVisible(false);
     }
-    addSprite(this, "KXOTW_PopItView_" + std::to_string(b) + ".png", kit::designPoint(384, 512));
+    engine::Sprite::addTo(this, "KXOTW_PopItView_" + std::to_string(b) + ".png", kit::designPoint(384, 512));
     for (int n = 1; n <= bubbleCount[b - 1]; ++n) {
         engine::Vec2 at = bubbleSlots[b - 1][n - 1];
-        bubbles[n - 1] = addSprite(this, boardFile("KXOTW_Pop_%d_%d.png", b, n), at);
+        bubbles[n - 1] = engine::Sprite::addTo(this, boardFile("KXOTW_Pop_%d_%d.png", b, n), at);
         if (b == 2) bubbles[n - 1]->setScale(0.97f);
-        bubbleLabels[n - 1] = addSprite(this, labelFile(b, n), at);
+        bubbleLabels[n - 1] = engine::Sprite::addTo(this, labelFile(b, n), at);
         bubbleLabels[n - 1]->setOpacity(120);
     }
-    tapEffect = addSprite(this, "KXOTW_Tap_1.png", kParked);
+    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kParked);
 
     toolState = popit::kReady;
     touchBusy = 0;
