@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -179,7 +180,9 @@ class Monkey {
     double seconds(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
 
     static std::string at(engine::Vec2 p) {
-        return std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+        // Whole points, and a node somewhere absurd (far off, not-a-number) still gives a script line.
+        auto whole = [](float v) { return std::isfinite(v) ? int(std::clamp(v, -1e6f, 1e6f)) : 0; };
+        return std::to_string(whole(p.x)) + " " + std::to_string(whole(p.y));
     }
     static std::string time(double s) {
         char buf[32];
@@ -228,9 +231,10 @@ class Monkey {
         }
         if (v.panel) {
             if (eventsHere_ < stay_) return false;
-            const engine::Sprite* button = nullptr;
             double r = seconds(0, 1);
-            button = r < 0.6 ? v.panel->nextButton : r < 0.85 ? v.panel->menuButton : v.panel->playAreaButton;
+            const engine::Sprite* button = r < 0.6    ? v.panel->nextButton
+                                           : r < 0.85 ? v.panel->menuButton
+                                                      : v.panel->playAreaButton;
             if (!button) return false;
             out.push_back("tap " + at(centre(worldBox(button))));
             return true;
