@@ -286,12 +286,14 @@ ASSET_DRAWER(main_play) {
 }
 
 ASSET_DRAWER(main_phone) {
+    // The tilted phone keeps clear of the canvas edges by more than its soft shadow reaches, so the
+    // shadow fades out instead of ending in a straight cut.
     Box b = canvas(req);
     cairo_save(cr);
     cairo_translate(cr, b.cx(), b.cy());
     cairo_rotate(cr, -0.12);
     cairo_translate(cr, -b.cx(), -b.cy());
-    Box body = b.insetXY(26, 18);
+    Box body = centredBox(b.cx(), b.cy(), 188, 384);
     Box screen{body.x + 18, body.y + 50, body.w - 36, body.h - 120};
     toyPhone(cr, body, screen, {pal::hotPink, pal::purple, rgb(0xbfe9ff)});
     face(cr, screen.cx(), screen.cy() - 20, screen.w * 0.8, {false, Mouth::Grin});
@@ -302,7 +304,7 @@ ASSET_DRAWER(main_phone) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 2; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, b.right() - 30, 60, 14 + i * 12, -kPi * 0.45, kPi * 0.05);
+        cairo_arc(cr, body.right() - 4, body.y + 42, 14 + i * 12, -kPi * 0.45, kPi * 0.05);
         stroke(cr, 5, pal::hotPink);
     }
     cairo_new_path(cr);
