@@ -55,6 +55,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class coin_panal;
 
@@ -100,16 +101,17 @@ const GameRow* rowFor(const std::string& className);
 coin_panal* startSteps(engine::Layer* game);
 
 // [SECTION] Scene factory
-// Allocates without throwing, zero-fills, constructs, runs init and autoreleases; null on failure.
-template <class T> T* create() {
-    return engine::createWith<T>();
+// The one factory of every screen, the shell's included. Allocates without throwing, zero-fills,
+// constructs, runs init (with `args`) and autoreleases; null on failure.
+template <class T, class... Args> T* create(Args&&... args) {
+    return engine::createWith<T>(std::forward<Args>(args)...);
 }
 
 // A new scene holding one new layer of the class (an empty scene if the layer cannot be made).
-template <class T> engine::Scene* createScene() {
+template <class T, class... Args> engine::Scene* createScene(Args&&... args) {
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
-    if (T* layer = create<T>()) scene->addChild(layer);
+    if (T* layer = create<T>(std::forward<Args>(args)...)) scene->addChild(layer);
     return scene;
 }
 

@@ -12,12 +12,6 @@
 
 using namespace engine;
 
-Scene* ComingSoon::createScene(int levelNo) {
-    auto* scene = Scene::create();
-    if (auto* layer = create(levelNo)) scene->addChild(layer);
-    return scene;
-}
-
 bool ComingSoon::init(int n) {
     if (!Layer::init()) return false;
     levelNo = n;

@@ -3,12 +3,13 @@
 // the level select.
 #include "engine/events.h"
 #include "engine/scene.h"
+#include "minigames/MiniGameKit.h"
 
 class ComingSoon : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(ComingSoon)
-    static engine::Scene* createScene(int levelNo);
-    static ComingSoon* create(int levelNo) { return engine::createWith<ComingSoon>(levelNo); }
+    static engine::Scene* createScene(int levelNo) { return kit::createScene<ComingSoon>(levelNo); }
+    static ComingSoon* create(int levelNo) { return kit::create<ComingSoon>(levelNo); }
     using engine::Layer::init;
     bool init(int levelNo);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);

@@ -13,12 +13,6 @@
 
 using namespace engine;
 
-Scene* Exit_PopUp_Ad_View::scene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 namespace {
 Button* addButton(Node* parent, const char* file, Vec2 at, Widget::TouchCallback listener) {
     auto* b = Button::create(file, file);

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
 #include <array>
@@ -13,8 +14,8 @@
 class Exit_PopUp_Ad_View : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(Exit_PopUp_Ad_View)
-    static engine::Scene* scene();
-    static Exit_PopUp_Ad_View* create() { return engine::createWith<Exit_PopUp_Ad_View>(); }
+    static engine::Scene* scene() { return kit::createScene<Exit_PopUp_Ad_View>(); }
+    static Exit_PopUp_Ad_View* create() { return kit::create<Exit_PopUp_Ad_View>(); }
     bool init() override;
 
     void Yes_touchEvent(engine::Ref* sender, engine::TouchEventType type);

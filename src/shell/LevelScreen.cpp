@@ -14,12 +14,6 @@
 
 using namespace engine;
 
-Scene* LevelScreen::createScene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 namespace {
 // The more-games cool-down runs on the button beside its endless wobble, told apart by this tag.
 constexpr int kCoolDown = 1;

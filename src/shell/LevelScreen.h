@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
 #include <array>
@@ -12,8 +13,8 @@
 class LevelScreen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(LevelScreen)
-    static engine::Scene* createScene();
-    static LevelScreen* create() { return engine::createWith<LevelScreen>(); }
+    static engine::Scene* createScene() { return kit::createScene<LevelScreen>(); }
+    static LevelScreen* create() { return kit::create<LevelScreen>(); }
     bool init() override;
 
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);

@@ -17,12 +17,6 @@
 
 using namespace engine;
 
-Scene* LoadingScreen_Complete::createScene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 bool LoadingScreen_Complete::init() {
     if (!Layer::init()) return false;
 

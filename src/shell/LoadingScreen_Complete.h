@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
 #include <array>
@@ -15,8 +16,8 @@
 class LoadingScreen_Complete : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(LoadingScreen_Complete)
-    static engine::Scene* createScene();
-    static LoadingScreen_Complete* create() { return engine::createWith<LoadingScreen_Complete>(); }
+    static engine::Scene* createScene() { return kit::createScene<LoadingScreen_Complete>(); }
+    static LoadingScreen_Complete* create() { return kit::create<LoadingScreen_Complete>(); }
     bool init() override;
 
     void progressbar_fill_start(float dt);

@@ -14,12 +14,6 @@
 
 using namespace engine;
 
-Scene* MainScreen::createScene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 bool MainScreen::init() {
     if (!Layer::init()) return false;
 

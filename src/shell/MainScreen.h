@@ -3,12 +3,13 @@
 #include "engine/events.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 
 class MainScreen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(MainScreen)
-    static engine::Scene* createScene();
-    static MainScreen* create() { return engine::createWith<MainScreen>(); }
+    static engine::Scene* createScene() { return kit::createScene<MainScreen>(); }
+    static MainScreen* create() { return kit::create<MainScreen>(); }
     bool init() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);

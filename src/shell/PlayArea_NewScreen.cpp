@@ -11,12 +11,6 @@
 
 using namespace engine;
 
-Scene* PlayArea_NewScreen::createScene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 bool PlayArea_NewScreen::init() {
     if (!Layer::init()) return false;
 

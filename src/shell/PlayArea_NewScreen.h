@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
 #include <array>
@@ -13,8 +14,8 @@
 class PlayArea_NewScreen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(PlayArea_NewScreen)
-    static engine::Scene* createScene();
-    static PlayArea_NewScreen* create() { return engine::createWith<PlayArea_NewScreen>(); }
+    static engine::Scene* createScene() { return kit::createScene<PlayArea_NewScreen>(); }
+    static PlayArea_NewScreen* create() { return kit::create<PlayArea_NewScreen>(); }
     bool init() override;
 
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);

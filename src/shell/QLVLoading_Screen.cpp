@@ -13,12 +13,6 @@
 
 using namespace engine;
 
-Scene* QLVLoading_Screen::createScene() {
-    auto* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
 bool QLVLoading_Screen::init() {
     if (!Layer::init()) return false;
 

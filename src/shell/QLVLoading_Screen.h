@@ -5,12 +5,13 @@
 #include "engine/progress_timer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 
 class QLVLoading_Screen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(QLVLoading_Screen)
-    static engine::Scene* createScene();
-    static QLVLoading_Screen* create() { return engine::createWith<QLVLoading_Screen>(); }
+    static engine::Scene* createScene() { return kit::createScene<QLVLoading_Screen>(); }
+    static QLVLoading_Screen* create() { return kit::create<QLVLoading_Screen>(); }
     bool init() override;
 
     void progressbar_fill_start();
