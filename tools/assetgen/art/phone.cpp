@@ -194,33 +194,37 @@ ASSET_DRAWER(phone_display) {
         sparkle(cr, glass.x + 18 + i * 16, glass.y + 16 + (i % 2) * 8, 10, withAlpha(pal::white, 0.6));
 }
 
-static void keyBody(cairo_t* cr, const ImageRequest& req, Color base) {
+// The key stands 6 rows higher than the canvas is tall, so its drop shadow fades out inside the canvas
+// instead of ending in a straight cut; returns the key's body, where its label goes.
+static Box keyBody(cairo_t* cr, const ImageRequest& req, Color base) {
     Box b = canvas(req).inset(3);
+    b.h -= 6;
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, b.inset(3), 30); }, 0, 4, 6);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b.inset(2), 30); }, b, base, {5, true, 0, 0.25});
+    return b;
 }
 
 ASSET_DRAWER(phone_key) {
     const int k = std::clamp(req.index, 1, 10);
     static const Color keys[10] = {pal::pink,   pal::sky,  pal::yellow,  pal::mint,  pal::purple,
                                    pal::orange, pal::blue, pal::hotPink, pal::green, pal::lilac};
-    keyBody(cr, req, keys[k - 1]);
+    const Box key = keyBody(cr, req, keys[k - 1]);
     const std::string digit = k == 10 ? "0" : std::to_string(k);
-    text(cr, digit, req.width / 2.0, req.height / 2.0 - 1, {req.height * 0.62, pal::white, 5});
+    text(cr, digit, key.cx(), key.cy() - 1, {req.height * 0.62, pal::white, 5});
 }
 
 ASSET_DRAWER(phone_key_contacts) {
-    keyBody(cr, req, pal::blue);
-    icon(cr, Icon::Person, req.width / 2.0, req.height / 2.0, req.height * 0.6, pal::white, 4);
+    const Box key = keyBody(cr, req, pal::blue);
+    icon(cr, Icon::Person, key.cx(), key.cy(), req.height * 0.6, pal::white, 4);
 }
 ASSET_DRAWER(phone_key_call) {
-    keyBody(cr, req, pal::green);
-    icon(cr, Icon::Handset, req.width / 2.0, req.height / 2.0, req.height * 0.62, pal::white, 4);
+    const Box key = keyBody(cr, req, pal::green);
+    icon(cr, Icon::Handset, key.cx(), key.cy(), req.height * 0.62, pal::white, 4);
 }
 ASSET_DRAWER(phone_key_end) {
-    keyBody(cr, req, pal::red);
-    icon(cr, Icon::HandsetDown, req.width / 2.0, req.height / 2.0 + 4, req.height * 0.62, pal::white, 4);
+    const Box key = keyBody(cr, req, pal::red);
+    icon(cr, Icon::HandsetDown, key.cx(), key.cy() + 4, req.height * 0.62, pal::white, 4);
 }
 
 // ------------------------------------------------------------------------------------------------ [PEOPLE]
