@@ -789,10 +789,11 @@ ASSET_DRAWER(shade_black) {
 }
 
 ASSET_DRAWER(exit_card) {
-    // The three buttons sit on the lower band (pixel rows about 233..303).
+    // The three buttons sit on the lower band (pixel rows about 233..303). The drop shadow is short
+    // enough to fade out inside the canvas.
     Box b = canvas(req).inset(6);
     softShadow(
-        cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 40); }, 0, 8, 14);
+        cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 40); }, 0, 4, 8);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 40); }, b, pal::purple, {7, false, 0, 0.25});
     Box inner = b.inset(16);
     cairo_new_path(cr);
