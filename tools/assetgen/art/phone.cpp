@@ -230,7 +230,8 @@ ASSET_DRAWER(phone_key_end) {
 // ------------------------------------------------------------------------------------------------ [PEOPLE]
 ASSET_DRAWER(phone_caller) {
     const Caller& who = caller(req.index);
-    const double r = std::min(req.width, req.height) / 2.0 - 12;
+    // Margin enough for the portrait's drop shadow to fade out inside the canvas.
+    const double r = std::min(req.width, req.height) / 2.0 - 16;
     portrait(cr, who, req.width / 2.0, req.height / 2.0, r);
 }
 
