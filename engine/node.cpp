@@ -341,6 +341,9 @@ void Node::describe(nlohmann::json& out) const {
     out["size"] = pair(contentSize_.width, contentSize_.height);
     out["scale"] = pair(scaleX_, scaleY_);
     out["rotation"] = round3(rotationX_);
+    // Only a node tilted out of the screen's plane carries it: [about x, about y, about z].
+    if (tiltX_ != 0 || tiltY_ != 0)
+        out["rotation3d"] = nlohmann::json::array({round3(tiltX_), round3(tiltY_), round3(rotationX_)});
     out["opacity"] = int(opacity_);
     out["visible"] = visible_;
     out["z"] = localZ_;

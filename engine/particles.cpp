@@ -289,6 +289,13 @@ void ParticleSystem::describe(nlohmann::json& out) const {
     out["active"] = active_;
     out["particles"] = particles_.size();
     out["duration"] = duration_;
+    // Colours as the file or the game set them (channels 0 to 1), before any per-particle variance.
+    auto colour = [](const Color4F& c) {
+        auto ch = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+        return nlohmann::json::array({ch(c.r), ch(c.g), ch(c.b), ch(c.a)});
+    };
+    out["start_color"] = colour(startColor_);
+    out["end_color"] = colour(endColor_);
 }
 
 } // namespace engine

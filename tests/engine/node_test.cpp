@@ -163,6 +163,11 @@ TEST_F(NodeTest, DescribeWritesTheTreeDumpFields) {
     EXPECT_EQ(j["visible"], true);
     EXPECT_EQ(j["opacity"], 255);
     EXPECT_FALSE(p.contains("global_z"));
+    EXPECT_FALSE(j.contains("rotation3d")) << "a flat node carries no 3D rotation";
+    n->setRotation3D({10, -20, 30});
+    n->describe(j);
+    EXPECT_EQ(j["rotation3d"], nlohmann::json::array({10, -20, 30}));
+    EXPECT_EQ(j["rotation"], 30);
 }
 
 TEST_F(NodeTest, PoolDrainFreesWhatNobodyKept) {

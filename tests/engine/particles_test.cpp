@@ -94,6 +94,12 @@ TEST_F(ParticlesTest, BurstEmitsForItsDurationThenFinishes) {
     EXPECT_EQ(d["file"], "burst.plist");
     EXPECT_EQ(d["active"], false);
     EXPECT_EQ(d["type"], "ParticleSystem");
+    // The file's start colour; the finish colour it leaves out is transparent black.
+    EXPECT_EQ(d["start_color"], nlohmann::json::array({1, 0.5, 0, 1}));
+    EXPECT_EQ(d["end_color"], nlohmann::json::array({0, 0, 0, 0}));
+    p->setEndColor({0.25f, 0.125f, 1, 1});
+    p->describe(d);
+    EXPECT_EQ(d["end_color"], nlohmann::json::array({0.25, 0.125, 1, 1}));
 }
 
 TEST_F(ParticlesTest, EndlessSystemRunsUntilStoppedAndAutoRemoves) {
