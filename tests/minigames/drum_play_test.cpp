@@ -213,6 +213,17 @@ TEST(DrumPlay, AHandToyTiltsAwayAndBackWithASqueak) {
     // Tilted about the x axis by 10 degrees at the top of its swing: shorter by cos 10.
     EXPECT_NEAR(height(trees[1]) / height(trees[0]), std::cos(10 * 3.14159265f / 180), 0.003f);
     EXPECT_FLOAT_EQ(height(trees[2]), height(trees[0]));
+    // The tilt is a turn about the x axis alone, on the tapped toy only, and it comes back flat.
+    auto toys = shown(trees[1], "PlayView_Hand_Toy_Use.png");
+    ASSERT_EQ(toys.size(), 2u);
+    ASSERT_TRUE(toys[0]->contains("rotation3d"));
+    const Json& tilt = (*toys[0])["rotation3d"];
+    EXPECT_NEAR(tilt[0].get<float>(), 10, 0.9f);
+    EXPECT_EQ(tilt[1], 0);
+    EXPECT_EQ(tilt[2], 0);
+    EXPECT_FALSE(toys[1]->contains("rotation3d"));
+    for (const Json* toy : shown(trees[2], "PlayView_Hand_Toy_Use.png"))
+        EXPECT_FALSE(toy->contains("rotation3d"));
 }
 
 TEST(DrumPlay, ABoardTapShowsTheTapEffectOnlyDuringItsAnimation) {

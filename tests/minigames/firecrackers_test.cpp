@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,36 @@ TEST(Firecrackers, ADragThatLeavesTheDisplayBurstsWhereTheFingerLifts) {
     expectAt(fuse[0], 700, 100); // the fuse stays where it burst, no longer burning
     EXPECT_TRUE((*fuse[0])["visible"].get<bool>());
     EXPECT_FALSE((*fuse[0])["active"].get<bool>());
+}
+
+// Each burst's core takes one random colour, from its first spark to its last, never darker than
+// (0.1, 0.2, 0.3); the ring keeps the gold of its file.
+TEST(Firecrackers, EachBurstHasOneRandomColourAndTheRingKeepsItsGold) {
+    std::string body = "wait 0.5\n";
+    for (int i = 0; i < 6; ++i)
+        body += "tap 300 " + std::to_string(300 + 80 * i) + "\nframe\ndump\nwait 1.6\n";
+    auto r = play(body);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto trees = r.ofKind("tree");
+    ASSERT_EQ(trees.size(), 6u);
+    std::set<std::vector<double>> colours;
+    for (const Json& tree : trees) {
+        auto core = systems(tree, "BombBlastV4.plist"), ring = systems(tree, "BombBlast2V4.plist");
+        ASSERT_EQ(core.size(), 1u);
+        ASSERT_EQ(ring.size(), 1u);
+        const auto start = (*core[0])["start_color"].get<std::vector<double>>();
+        ASSERT_EQ(start.size(), 4u);
+        EXPECT_EQ((*core[0])["end_color"], (*core[0])["start_color"]);
+        const double floor[3] = {0.1, 0.2, 0.3};
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GE(start[c], floor[c] - 0.001);
+            EXPECT_LE(start[c], 1.0);
+        }
+        EXPECT_EQ(start[3], 1.0);
+        colours.insert(start);
+        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.85, 0.35, 1}));
+    }
+    EXPECT_GE(colours.size(), 5u) << "the bursts do not change colour";
 }
 
 // Touches that begin off the display, or on the picture button where it overlaps the display's
