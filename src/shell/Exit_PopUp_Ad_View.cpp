@@ -66,8 +66,7 @@ bool Exit_PopUp_Ad_View::init() {
         [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
     levelButtons = set.levelButtons;
     newTags = set.newTags;
-    for (int k = 0; k < kLevelCount; ++k)
-        levelSlots[size_t(k)] = {200.0f * float(k + 1) * designScale.x, 125};
+    levelSlots = set.levelSlots;
 
     shell::listenToTouches(this, false);
     return true;
@@ -124,9 +123,8 @@ void Exit_PopUp_Ad_View::touchEvent(Ref*, TouchEventType) {}
 
 void Exit_PopUp_Ad_View::OnButtonClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED || leavingAlready()) return;
-    auto* button = dynamic_cast<Node*>(sender);
-    int n = button ? button->getTag() : 0;
-    if (!isLevel(n)) return;
+    int n = levelOfButton(sender);
+    if (n == 0) return;
     opening = true;
     audio().stopAll();
     LEVEL_NO = n;

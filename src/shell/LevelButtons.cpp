@@ -1,11 +1,18 @@
 #include "shell/LevelButtons.h"
 
 #include "engine/animation.h"
+#include "minigames/MiniGameKit.h"
 #include "shell/Globals.h"
 
 #include <string>
 
 using namespace engine;
+
+int levelOfButton(Ref* sender) {
+    auto* button = dynamic_cast<Node*>(sender);
+    int n = button ? button->getTag() : 0;
+    return isLevel(n) ? n : 0;
+}
 
 LevelButtonSet addLevelButtons(ScrollView* list, float tagScale, Widget::TouchCallback listener) {
     LevelButtonSet set;
@@ -50,10 +57,9 @@ ScrollView* addLevelStrip(Node* layer, LevelButtonSet& set, Widget::TouchCallbac
     list->setScrollBarEnabled(false);
 
     set = addLevelButtons(list, 1.0f, std::move(listener));
-    std::array<Vec2, kLevelCount> slots;
     for (int k = 0; k < kLevelCount; ++k)
-        slots[size_t(k)] = {200.0f * float(k + 1), 125};
-    placeLeastPlayedFirst(set, slots);
+        set.levelSlots[size_t(k)] = {kit::designX(200.0f * float(k + 1)), 125};
+    placeLeastPlayedFirst(set, set.levelSlots);
 
     layer->addChild(list);
     return list;

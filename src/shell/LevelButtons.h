@@ -13,7 +13,11 @@ struct LevelButtonSet {
     // Index n - 1 for level n; children of the list, not owned.
     std::array<engine::Button*, kLevelCount> levelButtons{};
     std::array<engine::Sprite*, kLevelCount> newTags{};
+    std::array<engine::Vec2, kLevelCount> levelSlots{}; // slot k, filled by addLevelStrip only
 };
+
+// The level a tapped level button stands for (its tag), or 0 when the sender is not a level button.
+int levelOfButton(engine::Ref* sender);
 
 // Adds the twelve buttons to `list` (none placed yet). Each New tag is at `tagScale` and hidden when
 // LevelValue of its level is above 0 at this moment.
@@ -24,7 +28,8 @@ LevelButtonSet addLevelButtons(engine::ScrollView* list, float tagScale,
 void placeLeastPlayedFirst(const LevelButtonSet& set, const std::array<engine::Vec2, kLevelCount>& slots);
 
 // The horizontal strip of the loading screen and the exit pop-up, added to `layer`: every level from the
-// stored counters, least played first, slot k at (200 (k + 1), 125).
+// stored counters, least played first, slot k at (200 (k + 1), 125) (x design-relative), as in
+// set.levelSlots.
 engine::ScrollView* addLevelStrip(engine::Node* layer, LevelButtonSet& set,
                                   engine::Widget::TouchCallback listener,
                                   engine::ScrollView::ScrollCallback scrolled);

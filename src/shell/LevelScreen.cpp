@@ -84,9 +84,8 @@ bool LevelScreen::init() {
 
 void LevelScreen::OnButtonClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED || opening) return;
-    auto* button = dynamic_cast<Node*>(sender);
-    int n = button ? button->getTag() : 0;
-    if (!isLevel(n)) return;
+    int n = levelOfButton(sender);
+    if (n == 0) return;
     LEVEL_NO = n;
     countLevelPlay(n);
     opening = true;

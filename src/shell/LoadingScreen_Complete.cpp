@@ -83,8 +83,7 @@ bool LoadingScreen_Complete::init() {
         [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
     levelButtons = set.levelButtons;
     newTags = set.newTags;
-    for (int k = 0; k < kLevelCount; ++k)
-        levelSlots[size_t(k)] = {kit::designX(200.0f * float(k + 1)), 125};
+    levelSlots = set.levelSlots;
 
     videoButton = engine::Sprite::addTo(this, "YoutubeButton.png", kit::designPoint(103, 501));
     videoButton->setScale(0.5f);
@@ -136,9 +135,8 @@ void LoadingScreen_Complete::Open_Level(float) {
 
 void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED || opening) return;
-    auto* button = dynamic_cast<Node*>(sender);
-    int n = button ? button->getTag() : 0;
-    if (!isLevel(n)) return;
+    int n = levelOfButton(sender);
+    if (n == 0) return;
     opening = true;
     audio().stopAll();
     LEVEL_NO = n;

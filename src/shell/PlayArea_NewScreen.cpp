@@ -87,9 +87,8 @@ bool PlayArea_NewScreen::init() {
 
 void PlayArea_NewScreen::OnButtonClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED || opening || closing) return;
-    auto* button = dynamic_cast<Node*>(sender);
-    int n = button ? button->getTag() : 0;
-    if (!isLevel(n)) return;
+    int n = levelOfButton(sender);
+    if (n == 0) return;
     LEVEL_NO = n;
     audio().stopAll();
     opening = true;
