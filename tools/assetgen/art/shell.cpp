@@ -711,7 +711,9 @@ ASSET_DRAWER(level_button) {
     Box plate{b.cx() - 30, window.bottom() + 5, 60, b.bottom() - window.bottom() - 12};
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, plate, plate.h / 2); }, plate, pal::white,
                {4, false, 0, 0.05});
-    text(cr, std::to_string(n), plate.cx(), plate.cy(), {plate.h * 0.8, darken(base, 0.25), 0});
+    // The number in the outline colour, a touch heavier than the font, so it reads on the white plate
+    // whatever the card's colour.
+    text(cr, std::to_string(n), plate.cx(), plate.cy(), {plate.h * 0.8, pal::outline, 1, pal::outline});
     cairo_new_path(cr);
     roundedRect(cr, b, 30);
     gloss(cr, b, 0.3);
