@@ -445,18 +445,26 @@ void icon(cairo_t* cr, Icon kind, double cx, double cy, double s, Color fill, do
         finish();
         break;
     case Icon::Refresh: {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_arc(cr, 0, 0, 28, -kPi * 0.35, kPi * 1.35);
-        cairo_set_line_width(cr, 15 + ow * 2);
+        // A clockwise ring open at the top; the head sits on the ring's end and points along it into
+        // the gap. The ring's fill goes on last, so ring and head read as one shape.
+        const double r = 28, width = 12, from = -kPi * 0.3, to = kPi * 1.25;
+        const double ux = std::cos(to), uy = std::sin(to); // outwards at the end
+        const double tx = -uy, ty = ux;                    // along the ring, clockwise
+        auto ring = [&](double w) {
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, 0, r, from, to);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, w);
+            cairo_stroke(cr);
+        };
         setColor(cr, pal::outline);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 15);
-        setColor(cr, fill);
-        cairo_stroke(cr);
-        double a = -kPi * 0.35;
-        double ex = 28 * std::cos(a), ey = 28 * std::sin(a);
-        polygon(cr, {{ex - 18, ey - 10}, {ex + 14, ey - 16}, {ex + 4, ey + 16}});
+        ring(width + ow * 2);
+        polygon(cr, {{ux * (r + 16), uy * (r + 16)},
+                     {ux * (r - 16), uy * (r - 16)},
+                     {ux * r + tx * 22, uy * r + ty * 22}});
         finish();
+        setColor(cr, fill);
+        ring(width);
         break;
     }
     case Icon::Video:
