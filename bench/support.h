@@ -5,6 +5,7 @@
 // [SECTION] Scripts: bench/data/NAME.script, split at "# measure" and naming its screen with "# screen"
 // [SECTION] Session: the game headless on the 768 x 1024 frame, one frame at a time
 // [SECTION] Figures: percentiles, resident memory, nodes
+// [SECTION] Tour: every level opened from the level select, played and left, for memory and soak
 // [SECTION] Processes: the game keeps globals, so every run gets a fork of its own
 #include "engine/director.h"
 #include "engine/scene.h"
@@ -193,6 +194,43 @@ inline size_t liveNodes() {
     for (engine::Scene* s : d.scenesBelow())
         n += nodeCount(s);
     return n;
+}
+
+// [SECTION] Tour
+
+// From launch to the level select, over the splash and the title screen.
+inline constexpr const char* kToLevelSelect = "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\n"
+                                              "wait 2.5\n";
+// From a level back to the level select: the exit pop-up and its yes button.
+inline constexpr const char* kLeaveLevel = "key back\nwait 1\ntap 277 316\nwait 2.5\n";
+
+// Level n's card on the level select as it opens (three per row); the lower rows need the list
+// dragged up first.
+inline std::string openLevel(int n) {
+    static const int kColumnX[3] = {142, 352, 552};
+    int x = kColumnX[(n - 1) % 3];
+    if (n <= 6)
+        return "tap " + std::to_string(x) + " " + std::to_string(372 - 240 * ((n - 1) / 3)) + "\nwait 2.5\n";
+    return "drag 380 100 380 900 0.3\nwait 3\ntap " + std::to_string(x) + (n <= 9 ? " 433" : " 193") +
+           "\nwait 2.5\n";
+}
+
+inline void append(host::Script& to, const host::Script& lines) {
+    to.lines.insert(to.lines.end(), lines.lines.begin(), lines.lines.end());
+}
+
+// One cycle through the twelve levels from the level select and back to it: each level opened,
+// played as the measured part of its screen script, and left. Answers the first error instead.
+inline std::variant<host::Script, std::string> levelCycle() {
+    host::Script cycle;
+    for (int n = 1; n <= 12; ++n) {
+        auto screen = loadScreenScript(dataDir() / ("level" + std::to_string(n) + ".script"));
+        if (auto* error = std::get_if<std::string>(&screen)) return *error;
+        append(cycle, std::get<host::Script>(parse(openLevel(n), "tour")));
+        append(cycle, std::get<ScreenScript>(screen).measure);
+        append(cycle, std::get<host::Script>(parse(kLeaveLevel, "tour")));
+    }
+    return cycle;
 }
 
 // [SECTION] Processes

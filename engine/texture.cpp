@@ -158,9 +158,12 @@ std::string TextureCache::fullPath(const std::string& file) const {
 
 Texture* TextureCache::addImage(const std::string& file) {
     auto it = textures_.find(file);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture.get();
+    }
     Texture* t = Texture::createFromFile(fullPath(file), file);
-    if (t) textures_[file] = t;
+    if (t) textures_[file] = {t, ++uses_};
     return t;
 }
 
@@ -169,7 +172,20 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second->referenceCount() <= 1; });
+    std::erase_if(textures_, [](const auto& kv) { return kv.second.texture->referenceCount() <= 1; });
+}
+
+void TextureCache::trim(size_t keepBytes) {
+    std::vector<std::pair<uint64_t, std::string>> unused; // most recent first
+    for (const auto& [file, e] : textures_)
+        if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);
+    std::sort(unused.rbegin(), unused.rend());
+    size_t kept = 0;
+    for (const auto& [use, file] : unused) {
+        const Texture& t = *textures_[file].texture;
+        kept += size_t(t.height()) * size_t(t.stride());
+        if (kept > keepBytes) textures_.erase(file);
+    }
 }
 
 } // namespace engine

@@ -61,6 +61,9 @@ class TextureCache {
     Texture* addImage(const std::string& file);
     void removeAllTextures();    // drops the cache's references only
     void removeUnusedTextures(); // drops textures nobody but the cache holds
+    // Drops the textures nobody but the cache holds, except the most recently asked-for ones up to
+    // `keepBytes` of pixels, so a screen that comes back soon is not decoded again.
+    void trim(size_t keepBytes);
     void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
     const std::string& assetDirectory() const { return assetDir_; }
     std::string fullPath(const std::string& file) const;
@@ -68,7 +71,12 @@ class TextureCache {
 
   private:
     std::string assetDir_ = "assets";
-    std::map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        uint64_t lastUse = 0; // addImage calls so far when it was last asked for
+    };
+    std::map<std::string, Entry> textures_;
+    uint64_t uses_ = 0;
 };
 
 } // namespace engine
