@@ -263,7 +263,10 @@ ASSET_DRAWER(animal_bg) {
 }
 
 ASSET_DRAWER(animal_cloud) {
+    // The two clouds start 40 apart one above the other and may drift at the same speed: cloud 1 is a
+    // flatter puff high in its canvas, so together they read as a cloud bank, not one cloud drawn twice.
     Box b = canvas(req).insetXY(6, 8);
+    if (req.index != 2) b = {b.x + 12, b.y, b.w - 24, b.h * 0.7};
     fluffyCloud(cr, b, pal::white);
     if (req.index == 2) face(cr, b.cx(), b.cy() + b.h * 0.12, b.h * 0.42, {false, Mouth::Smile, true});
 }
