@@ -125,26 +125,30 @@ void kittyHead(cairo_t* cr, bool eyesClosed, bool faceOnly) {
     cairo_new_path(cr);
 }
 
-// A forearm from the elbow at the bottom-right corner (the pivot) to a round paw at the left end.
-void paw(cairo_t* cr) {
+// A forearm from the elbow at the bottom-right corner (the pivot) to a round paw at the left end,
+// centred at (20, handY) pixels. The game hangs the right paw's rattle 10 points further left and 13
+// higher (paw points) than the left one's, so the right paw holds its hand up to meet the handle.
+constexpr double kLeftHandY = 40, kRightHandY = 24;
+void paw(cairo_t* cr, double handY) {
+    auto armY = [&](double x) { return handY + (44 - handY) * (x - 26) / (128 - 26); };
     cairo_new_path(cr);
     cairo_move_to(cr, 128, 44);
-    cairo_curve_to(cr, 100, 40, 60, 38, 26, 40);
+    cairo_curve_to(cr, 100, armY(100) - 3, 60, armY(60) - 2, 26, handY);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     stroke(cr, 30);
     stroke(cr, 20, kFur);
     cairo_new_path(cr);
     for (double x : {70.0, 96.0}) {
-        cairo_move_to(cr, x, 32);
-        cairo_line_to(cr, x + 4, 40);
+        cairo_move_to(cr, x, armY(x) - 10);
+        cairo_line_to(cr, x + 4, armY(x) - 2);
     }
     stroke(cr, 3.5, withAlpha(shade(kFur, 0.35), 0.8));
     cairo_new_path(cr);
-    Box hand = centredBox(20, 40, 36, 36);
+    Box hand = centredBox(20, handY, 36, 36);
     candyShape(cr, [&](cairo_t* c) { circle(c, hand.cx(), hand.cy(), 17); }, hand, kFur, {4.5, true, 0, 0.2});
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        circle(cr, 10 + i * 9, 32 + (i == 1 ? -3 : 0), 3.2);
+        circle(cr, 10 + i * 9, handY - 8 + (i == 1 ? -3 : 0), 3.2);
         fillFlat(cr, pal::pink);
     }
     cairo_new_path(cr);
@@ -356,7 +360,11 @@ ASSET_DRAWER(drum_kitty_blink) {
 }
 
 ASSET_DRAWER(drum_paw) {
-    paw(cr);
+    paw(cr, kLeftHandY);
+}
+
+ASSET_DRAWER(drum_paw_raised) {
+    paw(cr, kRightHandY);
 }
 
 ASSET_DRAWER(drum_stick) {
@@ -405,7 +413,15 @@ ASSET_DRAWER(drum_drum) {
 }
 
 ASSET_DRAWER(drum_hand_toy_small) {
-    rattle(cr, canvas(req).inset(2), pal::hotPink);
+    // Leaning left, held at the handle's end 24 px right of and 40 px below the image's centre, where
+    // both paws' hands are once the game has hung it on them.
+    const Box b = canvas(req);
+    const double w = 34, h = 76;
+    cairo_save(cr);
+    cairo_translate(cr, b.cx() + 24, b.cy() + 40);
+    cairo_rotate(cr, -24 * kPi / 180);
+    rattle(cr, {-w / 2, -h, w, h}, pal::hotPink);
+    cairo_restore(cr);
 }
 
 ASSET_DRAWER(drum_hand_toy) {
