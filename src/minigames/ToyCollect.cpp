@@ -117,7 +117,11 @@ void ToyCollect::IntersactCheck(float) {
     engine::Node* balloon = getChildByTag(poppedTag);
     if (!balloon || isEmptyToy(balloon->getName())) return;
 
-    fallingToy = engine::Sprite::addTo(this, balloon->getName(), balloon->getPosition());
+    // The toy lets go where it hung on its string: from the balloon's middle it would jump up first.
+    engine::Vec2 from = balloon->getPosition();
+    if (engine::Node* toy = balloon->getChildByName(balloon->getName()))
+        from = convertToNodeSpace(balloon->convertToWorldSpace(toy->getPosition()));
+    fallingToy = engine::Sprite::addTo(this, balloon->getName(), from);
     if (catchZone->getBoundingBox().intersectsRect(balloon->getBoundingBox()) && kit::isArmed(balloon)) {
         kit::disarm(balloon);
         fallingToy->runAction(

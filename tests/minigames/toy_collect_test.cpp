@@ -22,6 +22,7 @@ struct Balloon {
     int tag;
     std::string toy;
     float x, y, w, h; // bounding box
+    float toyX, toyY; // where its toy hangs, in the layer
     bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
     float cx() const { return x + w / 2; }
     float cy() const { return y + h / 2; }
@@ -31,10 +32,22 @@ std::vector<Balloon> balloons(const Json& tree) {
     std::vector<Balloon> out;
     const Json* layer = levelscript::gameLayer(tree, "ToyCollect");
     if (!layer) return out;
-    for (const auto& n : (*layer)["children"])
-        if (n.value("texture", "").rfind("TCV_Ballon", 0) == 0 && n["visible"].get<bool>())
-            out.push_back({n["tag"].get<int>(), n["name"].get<std::string>(), n["box"][0].get<float>(),
-                           n["box"][1].get<float>(), n["box"][2].get<float>(), n["box"][3].get<float>()});
+    for (const auto& n : (*layer)["children"]) {
+        if (n.value("texture", "").rfind("TCV_Ballon", 0) != 0 || !n["visible"].get<bool>()) continue;
+        const Json& box = n["box"];
+        Balloon b{n["tag"].get<int>(),
+                  n["name"].get<std::string>(),
+                  box[0].get<float>(),
+                  box[1].get<float>(),
+                  box[2].get<float>(),
+                  box[3].get<float>(),
+                  0,
+                  0};
+        for (const auto& child : n["children"])
+            if (child.value("name", "") == b.toy)
+                b.toyX = child["world"][0].get<float>(), b.toyY = child["world"][1].get<float>();
+        out.push_back(b);
+    }
     return out;
 }
 
@@ -160,6 +173,9 @@ TEST(ToyCollect, AToyPoppedOverTheMiddleDropsIntoTheBasketAtHalfSize) {
     ASSERT_EQ(toys.size(), 1u);
     EXPECT_EQ((*toys[0])["texture"], m.target.toy);
     const float x0 = (*toys[0])["pos"][0].get<float>(), y0 = (*toys[0])["pos"][1].get<float>();
+    // It lets go where it hung on its string, not from the balloon's middle.
+    EXPECT_NEAR(x0, m.target.toyX, 0.5f);
+    EXPECT_NEAR(y0, m.target.toyY, 0.5f);
     // Half way to the basket at (382, 167), and half way down to half size.
     auto halfway = fallingToys(trees[1]);
     ASSERT_EQ(halfway.size(), 1u);
@@ -184,6 +200,8 @@ TEST(ToyCollect, AToyPoppedNearTheEdgeFallsStraightDown) {
     ASSERT_EQ(start.size(), 1u);
     ASSERT_EQ(half.size(), 1u);
     const float x0 = (*start[0])["pos"][0].get<float>(), y0 = (*start[0])["pos"][1].get<float>();
+    EXPECT_NEAR(x0, m.target.toyX, 0.5f);
+    EXPECT_NEAR(y0, m.target.toyY - 1200 / 60.0f, 0.5f); // a frame into its fall from where it hung
     EXPECT_FLOAT_EQ((*half[0])["pos"][0].get<float>(), x0);
     EXPECT_NEAR((*half[0])["pos"][1].get<float>(), y0 - 600, 25.0f);
     EXPECT_FLOAT_EQ((*half[0])["scale"][0].get<float>(), 1.0f);
