@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,8 +37,13 @@ std::string bytesOf(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Other build trees run this test at the same time: each run has folders of its own.
+std::string runDir(const std::string& name) {
+    return ::testing::TempDir() + "/" + name + "_" + std::to_string(::getpid());
+}
+
 TEST(ReproducibleAssets, TwoRunsGiveIdenticalBytes) {
-    std::string a = ::testing::TempDir() + "/assets_run_a", b = ::testing::TempDir() + "/assets_run_b";
+    std::string a = runDir("assets_run_a"), b = runDir("assets_run_b");
     ASSERT_EQ(generate(a), "");
     ASSERT_EQ(generate(b), "");
     for (const char* name : kSample) {
