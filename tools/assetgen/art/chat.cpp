@@ -319,7 +319,8 @@ void sticker1Main(cairo_t* cr, double w, double h) {
         sparkle(cr, w - 26 + i * 6, h - 30 + (i % 2) * 8, 9);
 }
 void sticker2Main(cairo_t* cr, double w, double h) {
-    wordBadge(cr, {3, 3, w - 6, h - 8}, {30, 34, w - 60, 32}, "WOW!", pal::yellow, pal::hotPink, true);
+    // The word in the upper left: the three wobbling hearts rise across the middle to the upper right.
+    wordBadge(cr, {3, 3, w - 6, h - 8}, {14, 16, 70, 30}, "WOW!", pal::yellow, pal::hotPink, true);
 }
 void sticker3Main(cairo_t* cr, double w, double h) {
     wordBadge(cr, {4, 6, w - 8, h - 12}, {56, 18, w - 66, h - 36}, "Haha!", pal::mint, pal::white, false);
@@ -351,13 +352,17 @@ void sticker5Main(cairo_t* cr, double w, double h) {
     textFit(cr, "Love you!", {24, 30, w - 48, 30}, {30, pal::white, 3});
 }
 
+// The word badges of stickers 1 to 3. Narrow enough that, where the chat puts them beside an avatar
+// (the friend's at x 194, the child's at x 580), they end at the avatar's edge instead of covering it.
+constexpr double kBadgeW = 136, kBadgeH = 96;
+
 const Part kSticker1[3] = {
     {30, 28, 1, 0.5, 21.116882, 15.774353, miniHeart}, // text_01_1
     {34, 34, 0, 0.5, 56.956848, 18.077209, miniStar},  // text_01_2
-    {160, 100, 0, 0, 0, 0, sticker1Main},              // text_01_3 (main)
+    {kBadgeW, kBadgeH, 0, 0, 0, 0, sticker1Main},      // text_01_3 (main)
 };
 const Part kSticker2[4] = {
-    {160, 100, 0, 0, 0, 0, sticker2Main},
+    {kBadgeW, kBadgeH, 0, 0, 0, 0, sticker2Main},
     {26, 24, 0.5, 0, 64.02887, 20.042023, miniHeart},
     {26, 24, 0.5, 0, 79.388855, 30.021027, miniHeart},
     {26, 24, 0.5, 0, 98.844818, 46.908569, miniHeart},
@@ -680,10 +685,10 @@ ASSET_DRAWER(chat_key_text) {
         break;
     case 3: {
         cairo_save(cr);
-        double k = std::min(in.w / 160, in.h / 100);
-        cairo_translate(cr, in.cx() - 80 * k, in.cy() - 50 * k);
+        double k = std::min(in.w / kBadgeW, in.h / kBadgeH);
+        cairo_translate(cr, in.cx() - kBadgeW / 2 * k, in.cy() - kBadgeH / 2 * k);
         cairo_scale(cr, k, k);
-        sticker3Main(cr, 160, 100);
+        sticker3Main(cr, kBadgeW, kBadgeH);
         cairo_restore(cr);
         break;
     }
