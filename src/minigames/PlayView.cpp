@@ -169,6 +169,9 @@ void PlayView::strike(int side, engine::Sprite* target) {
         play("button_touch.mp3");
         play("tap-on-wooden.mp3");
         target->runAction(squeeze());
+        // The last tap's effect may still play: cut it, or it would carry on over the new spot.
+        tapEffect->stopAllActions();
+        tapEffect->setVisible(false);
         tapEffect->setPosition(side == kLeft ? kit::designPoint(245, 426) : kit::designPoint(364, 383));
         engine::Animation* frames = engine::Animation::create(
             {"Touch_ani_01.png", "Touch_ani_02.png", "Touch_ani_03.png", "Touch_ani_02.png"}, 0.1f);

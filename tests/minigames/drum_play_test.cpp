@@ -250,6 +250,27 @@ TEST(DrumPlay, ABoardTapShowsTheTapEffectOnlyDuringItsAnimation) {
     EXPECT_EQ(count(sounds, "button_touch.mp3"), 2u);
 }
 
+// A strike as soon as the last one frees the stage (0.45 s) cuts the last effect short: it does not
+// jump to the new board and play on there before the new one's own 0.2 s wait.
+TEST(DrumPlay, AQuickSecondBoardTapCutsTheFirstEffectShort) {
+    auto r = play("wait 0.5\n" + std::string(kButton[3]) + "wait 0.7\n" + kLeft[3] + "wait 0.47\n" +
+                  kRight[3] + "frame 2\ndump\nwait 0.2\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto trees = r.ofKind("tree");
+    ASSERT_EQ(trees.size(), 2u);
+    EXPECT_EQ(count(soundsInLevel(r), "tap-on-wooden.mp3"), 2u);
+    auto effects = [](const Json& tree) {
+        return levelscript::all(*levelscript::gameLayer(tree, "PlayView"), [](const Json& n) {
+            return n.value("texture", "").rfind("Touch_ani_", 0) == 0;
+        });
+    };
+    ASSERT_EQ(effects(trees[0]).size(), 1u);
+    EXPECT_FALSE(visible(effects(trees[0])[0]));
+    ASSERT_EQ(effects(trees[1]).size(), 1u);
+    EXPECT_TRUE(visible(effects(trees[1])[0]));
+    EXPECT_NEAR((*effects(trees[1])[0])["pos"][0].get<float>(), 364, 0.01f);
+}
+
 TEST(DrumPlay, SurvivesAChildHammeringIt) {
     auto r = play("dump\n" + hammer::script(31, 2500) + "wait 2\ndump\n", 31);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
