@@ -1,7 +1,7 @@
 // Level 12, the alphabet pop-it, through replays: the letter board as it opens, presses that speak
 // their letter or number, the board's own next button rebuilding the scene on the number board, the
-// celebration of a cleared board, no stale exit event, and a child hammering both boards.
-#include "scrolled_level.h"
+// celebration of a cleared board, and a child hammering both boards.
+#include "level_script.h"
 #include "support/replay.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using levelscript::Json;
 
 std::string tapBubble(int board, int n) {
     popit::Slot s = popit::boardSlot(board, n);
@@ -33,15 +33,7 @@ std::string labelFile(int board, int n) {
 }
 
 const Json* gameIn(const Json& tree) {
-    return tree.is_object() ? replay::findNode(tree["root"], {{"class", "PopItView"}}) : nullptr;
-}
-
-size_t nodeCount(const Json& node) {
-    size_t n = 1;
-    if (auto kids = node.find("children"); kids != node.end())
-        for (const auto& child : *kids)
-            n += nodeCount(child);
-    return n;
+    return levelscript::gameLayer(tree, "PopItView");
 }
 
 // The panel's sprite with that picture whose position passes `where` (the guards share the next picture).
@@ -55,19 +47,8 @@ const Json* panelSprite(
     return nullptr;
 }
 
-double timeOf(const replay::Result& r, long index) {
-    return r.events[size_t(index)]["t"].get<double>();
-}
-
-long lastIndexOf(const replay::Result& r, const Json& pattern) {
-    long last = -1;
-    for (long i = r.indexOf(pattern); i >= 0; i = r.indexOf(pattern, i + 1))
-        last = i;
-    return last;
-}
-
 TEST(AlphabetPopIt, OpensOnTheLetterBoardWithFaintLettersAndItsOwnNextButton) {
-    auto r = replay::run(scrolledlevel::open(12) + "wait 1\ndump\n");
+    auto r = replay::run(levelscript::open(12) + "wait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const Json tree = r.last("tree");
     const Json* game = gameIn(tree);
@@ -115,7 +96,7 @@ TEST(AlphabetPopIt, APressShowsItsLetterOrNumberAndSaysIt) {
     for (Press p : {Press{false, 1, "Alphabet_A.mp3"}, Press{false, 26, "Alphabet_Z.mp3"},
                     Press{true, 10, "10.mp3"}, Press{true, 20, "20.mp3"}}) {
         const int b = p.numbers ? 2 : 1;
-        std::string script = scrolledlevel::open(12) + "wait 0.5\n" +
+        std::string script = levelscript::open(12) + "wait 0.5\n" +
                              (p.numbers ? std::string(kBoardNext) : "") + "wait 0.5\n" +
                              tapBubble(b, p.bubble) + "wait 0.2\ndump\n";
         auto r = replay::run(script);
@@ -124,7 +105,7 @@ TEST(AlphabetPopIt, APressShowsItsLetterOrNumberAndSaysIt) {
         long voice = r.indexOf({{"ev", "sound"}, {"file", p.voice}});
         ASSERT_GE(pop, 0) << p.voice;
         EXPECT_GT(voice, pop) << p.voice;
-        EXPECT_EQ(timeOf(r, voice), timeOf(r, pop)) << p.voice;
+        EXPECT_EQ(r.timeOf(voice), r.timeOf(pop)) << p.voice;
         const Json tree = r.last("tree");
         const Json* game = gameIn(tree);
         ASSERT_NE(game, nullptr);
@@ -141,9 +122,9 @@ TEST(AlphabetPopIt, APressShowsItsLetterOrNumberAndSaysIt) {
 }
 
 TEST(AlphabetPopIt, TheBoardNextButtonWorksMidPressAndStartsTheNumberBoardFresh) {
-    auto r = replay::run(scrolledlevel::open(12) + "wait 0.5\n" + tapBubble(1, 3) + "wait 0.1\n" +
-                         kBoardNext + kBoardNext + "wait 0.5\ndump\n" + tapBubble(2, 2) + "wait 0.1\n" +
-                         tapBubble(2, 3) + "wait 0.6\n" + tapBubble(2, 2) + "wait 0.6\n");
+    auto r = replay::run(levelscript::open(12) + "wait 0.5\n" + tapBubble(1, 3) + "wait 0.1\n" + kBoardNext +
+                         kBoardNext + "wait 0.5\ndump\n" + tapBubble(2, 2) + "wait 0.1\n" + tapBubble(2, 3) +
+                         "wait 0.6\n" + tapBubble(2, 2) + "wait 0.6\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long first = r.indexOf({{"ev", "scene"}, {"scene", "PopItView"}});
     long second = r.indexOf({{"ev", "scene"}, {"op", "replace"}, {"scene", "PopItView"}}, first + 1);
@@ -182,8 +163,7 @@ TEST(AlphabetPopIt, TheBoardNextButtonWorksMidPressAndStartsTheNumberBoardFresh)
 
 TEST(AlphabetPopIt, AClearedBoardCelebratesOnceAndOnlyTheNextButtonsStillWork) {
     for (int b : {1, 2}) {
-        std::string script =
-            scrolledlevel::open(12) + "wait 0.5\n" + (b == 2 ? kBoardNext : "") + "wait 0.5\n";
+        std::string script = levelscript::open(12) + "wait 0.5\n" + (b == 2 ? kBoardNext : "") + "wait 0.5\n";
         const int count = popit::boardCount(b);
         for (int n = count; n >= 1; --n)
             script += tapBubble(b, n) + "wait 0.6\n";
@@ -195,9 +175,9 @@ TEST(AlphabetPopIt, AClearedBoardCelebratesOnceAndOnlyTheNextButtonsStillWork) {
         EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "Pop2.mp3"}}), size_t(count)) << b;
         EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "NB_Full_Screen.mp3"}}), 1u) << b;
         EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "cheer.mp3"}}), 1u) << b;
-        long last = lastIndexOf(r, {{"ev", "sound"}, {"file", "Pop2.mp3"}});
+        long last = r.lastIndexOf({{"ev", "sound"}, {"file", "Pop2.mp3"}});
         long fanfare = r.indexOf({{"ev", "sound"}, {"file", "NB_Full_Screen.mp3"}});
-        EXPECT_NEAR(timeOf(r, fanfare) - timeOf(r, last), 0.5, 0.02) << b;
+        EXPECT_NEAR(r.timeOf(fanfare) - r.timeOf(last), 0.5, 0.02) << b;
         const Json tree = r.last("tree");
         const Json* confetti = replay::findNode(*gameIn(tree), {{"type", "ParticleSystem"}});
         ASSERT_NE(confetti, nullptr);
@@ -208,26 +188,10 @@ TEST(AlphabetPopIt, AClearedBoardCelebratesOnceAndOnlyTheNextButtonsStillWork) {
     }
 }
 
-TEST(AlphabetPopIt, LeavingAfterThePhoneCallLogsNoStaleExitEvent) {
-    auto r =
-        replay::run(scrolledlevel::afterPhoneCall(12) + "wait 1\nkey back\nwait 1\ntap 277 316\nwait 1\n");
-    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    long level = r.indexOf({{"ev", "scene"}, {"scene", "PopItView"}});
-    ASSERT_GE(level, 0);
-    ASSERT_GT(r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}}, level), level)
-        << "left through the pop-up";
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", "CallingViewExit"}}));
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", ""}}));
-}
-
 TEST(AlphabetPopIt, SurvivesAChildHammeringBothBoards) {
     std::ostringstream script;
-    script << scrolledlevel::open(12) << "wait 0.5\n";
-    unsigned state = 4242;
-    auto next = [&](int lo, int hi) {
-        state = state * 1103515245u + 12345u;
-        return lo + int((state >> 8) % unsigned(hi - lo + 1));
-    };
+    script << levelscript::open(12) << "wait 0.5\n";
+    levelscript::ScriptRandom next{4242u};
     // Anywhere but the panel's top row (the board's own next button is tapped on purpose below).
     auto hammer = [&](int steps) {
         for (int i = 0; i < steps; ++i) {
@@ -252,7 +216,7 @@ TEST(AlphabetPopIt, SurvivesAChildHammeringBothBoards) {
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(after, nullptr) << "the number board is still the running game";
     EXPECT_NE(replay::findNode(*after, {{"texture", "KXOTW_PopItView_2.png"}}), nullptr);
-    EXPECT_EQ(nodeCount(*after), nodeCount(*fresh));
+    EXPECT_EQ(levelscript::nodeCount(*after), levelscript::nodeCount(*fresh));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Level 11, animal sounds, through replays: the quiet first picture, a choice with its name, looping cry
-// and pulses, the 2 s guard, the music coming back, the drifting clouds, no stale exit event, and a
-// child hammering the buttons.
-#include "scrolled_level.h"
+// and pulses, the 2 s guard, the music coming back, the drifting clouds, and a child hammering the
+// buttons.
+#include "level_script.h"
 #include "support/replay.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using levelscript::Json;
 
 const double kButtons[8][2] = {{131.45, 221.294}, {293.155, 221.294}, {463.945, 221.294}, {627.466, 221.294},
                                {131.45, 74.125},  {293.155, 74.125},  {463.945, 74.125},  {627.466, 74.125}};
@@ -26,23 +26,11 @@ std::string file(const char* prefix, int k, const char* ext) {
 }
 
 const Json* gameIn(const Json& tree) {
-    return tree.is_object() ? replay::findNode(tree["root"], {{"class", "AnimalView"}}) : nullptr;
-}
-
-size_t nodeCount(const Json& node) {
-    size_t n = 1;
-    if (auto kids = node.find("children"); kids != node.end())
-        for (const auto& child : *kids)
-            n += nodeCount(child);
-    return n;
-}
-
-double timeOf(const replay::Result& r, long index) {
-    return r.events[size_t(index)]["t"].get<double>();
+    return levelscript::gameLayer(tree, "AnimalView");
 }
 
 TEST(AnimalSounds, OpensQuietlyOnTheFirstAnimalWithEightButtons) {
-    auto r = replay::run(scrolledlevel::open(11) + "wait 1\ndump\n");
+    auto r = replay::run(levelscript::open(11) + "wait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const Json tree = r.last("tree");
     const Json* game = gameIn(tree);
@@ -74,7 +62,7 @@ TEST(AnimalSounds, OpensQuietlyOnTheFirstAnimalWithEightButtons) {
 // the button and the animal pulsing.
 TEST(AnimalSounds, AChoiceShowsSaysAndLoopsThatAnimal) {
     for (int k : {1, 5, 8}) {
-        auto r = replay::run(scrolledlevel::open(11) + "wait 0.5\n" + tapButton(k) + "wait 0.2\ndump\n");
+        auto r = replay::run(levelscript::open(11) + "wait 0.5\n" + tapButton(k) + "wait 0.2\ndump\n");
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         long pop = r.indexOf({{"ev", "sound"}, {"file", "Pop2.mp3"}});
         long stop = r.indexOf({{"ev", "sound_stop_all"}}, pop);
@@ -105,7 +93,7 @@ TEST(AnimalSounds, AChoiceShowsSaysAndLoopsThatAnimal) {
 }
 
 TEST(AnimalSounds, TapsWithinTwoSecondsAreIgnoredAndTheSameButtonThenStartsAgain) {
-    auto r = replay::run(scrolledlevel::open(11) + "wait 0.5\n" + tapButton(3) + "wait 1\n" + tapButton(4) +
+    auto r = replay::run(levelscript::open(11) + "wait 0.5\n" + tapButton(3) + "wait 1\n" + tapButton(4) +
                          "wait 0.9\n" + tapButton(4) + "wait 0.2\n" + tapButton(3) + "wait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_FALSE(r.has({{"ev", "sound"}, {"file", "AnimalSoundNew_4.mp3"}}));
@@ -114,22 +102,22 @@ TEST(AnimalSounds, TapsWithinTwoSecondsAreIgnoredAndTheSameButtonThenStartsAgain
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "AnimalName_3.mp3"}}), 2u);
     long first = r.indexOf({{"ev", "sound"}, {"file", "AnimalSoundNew_3.mp3"}});
     long second = r.indexOf({{"ev", "sound"}, {"file", "AnimalSoundNew_3.mp3"}}, first + 1);
-    EXPECT_NEAR(timeOf(r, second) - timeOf(r, first), 2.1, 0.02);
+    EXPECT_NEAR(r.timeOf(second) - r.timeOf(first), 2.1, 0.02);
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "Pop2.mp3"}}), 2u);
 }
 
 TEST(AnimalSounds, TheMusicComesBackWithinASecondOfAChoice) {
-    auto r = replay::run(scrolledlevel::open(11) + "wait 1.5\n" + tapButton(2) + "wait 1.5\n");
+    auto r = replay::run(levelscript::open(11) + "wait 1.5\n" + tapButton(2) + "wait 1.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long stop = r.indexOf({{"ev", "sound_stop_all"}});
     ASSERT_GE(stop, 0);
     long music = r.indexOf({{"ev", "sound"}, {"file", "bg_Music.mp3"}}, stop);
     ASSERT_GT(music, stop);
-    EXPECT_LE(timeOf(r, music) - timeOf(r, stop), 1.0);
+    EXPECT_LE(r.timeOf(music) - r.timeOf(stop), 1.0);
 }
 
 TEST(AnimalSounds, CloudsDriftRightInFiveToEightSeconds) {
-    auto r = replay::run(scrolledlevel::open(11) + "wait 0.5\ndump\nwait 1\ndump\n", {.seed = 3});
+    auto r = replay::run(levelscript::open(11) + "wait 0.5\ndump\nwait 1\ndump\n", {.seed = 3});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto trees = r.ofKind("tree");
     ASSERT_EQ(trees.size(), 2u);
@@ -146,26 +134,10 @@ TEST(AnimalSounds, CloudsDriftRightInFiveToEightSeconds) {
     }
 }
 
-TEST(AnimalSounds, LeavingAfterThePhoneCallLogsNoStaleExitEvent) {
-    auto r =
-        replay::run(scrolledlevel::afterPhoneCall(11) + "wait 1\nkey back\nwait 1\ntap 277 316\nwait 1\n");
-    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    long level = r.indexOf({{"ev", "scene"}, {"scene", "AnimalView"}});
-    ASSERT_GE(level, 0);
-    ASSERT_GT(r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}}, level), level)
-        << "left through the pop-up";
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", "CallingViewExit"}}));
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", ""}}));
-}
-
 TEST(AnimalSounds, SurvivesAChildHammeringIt) {
     std::ostringstream script;
-    script << scrolledlevel::open(11) << "wait 0.5\ndump\n";
-    unsigned state = 777;
-    auto next = [&](int lo, int hi) {
-        state = state * 1103515245u + 12345u;
-        return lo + int((state >> 8) % unsigned(hi - lo + 1));
-    };
+    script << levelscript::open(11) << "wait 0.5\ndump\n";
+    levelscript::ScriptRandom next{777u};
     for (int i = 0; i < 600; ++i) {
         // Mostly on the buttons, the rest anywhere clear of the panel.
         const bool onButtons = next(0, 3) != 0;
@@ -185,13 +157,10 @@ TEST(AnimalSounds, SurvivesAChildHammeringIt) {
     const Json* after = gameIn(trees[1]);
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr) << "the meadow is still the running game";
-    EXPECT_EQ(nodeCount(*after), nodeCount(*before));
+    EXPECT_EQ(levelscript::nodeCount(*after), levelscript::nodeCount(*before));
     EXPECT_GT(r.count({{"ev", "sound"}, {"file", "Pop2.mp3"}}), 10u);
     // Only the newest cry may still be looping: every choice stopped the one before.
-    long lastStop = -1;
-    for (long i = r.indexOf({{"ev", "sound_stop_all"}}); i >= 0;
-         i = r.indexOf({{"ev", "sound_stop_all"}}, i + 1))
-        lastStop = i;
+    long lastStop = r.lastIndexOf({{"ev", "sound_stop_all"}});
     size_t loopsAfter = 0;
     for (size_t i = size_t(lastStop + 1); i < r.events.size(); ++i)
         loopsAfter += r.events[i].value("ev", "") == "sound" && r.events[i].value("loop", false) &&

@@ -1,6 +1,6 @@
 // Level 9, the colour pop-it, through replays: the board as it opens, a press and its 0.5 s hold, the
-// celebration after the eighteenth bubble, no stale exit event, and a child hammering the board.
-#include "scrolled_level.h"
+// celebration after the eighteenth bubble, and a child hammering the board.
+#include "level_script.h"
 #include "support/replay.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using levelscript::Json;
 
 const double kSlots[18][2] = {{625.771, 887.38},  {320.211, 774.365}, {458.34, 774.365},  {194.638, 623.678},
                               {328.582, 623.678}, {460.433, 623.678}, {594.377, 623.678}, {255.331, 481.362},
@@ -34,23 +34,11 @@ std::string pressed(int n) {
 const Json* game(const replay::Result& r) {
     static Json tree;
     tree = r.last("tree");
-    return tree.is_object() ? replay::findNode(tree["root"], {{"class", "ColorPopItView"}}) : nullptr;
-}
-
-size_t nodeCount(const Json& node) {
-    size_t n = 1;
-    if (auto kids = node.find("children"); kids != node.end())
-        for (const auto& child : *kids)
-            n += nodeCount(child);
-    return n;
-}
-
-double timeOf(const replay::Result& r, long index) {
-    return r.events[size_t(index)]["t"].get<double>();
+    return levelscript::gameLayer(tree, "ColorPopItView");
 }
 
 TEST(ColourPopIt, OpensWithEighteenRaisedBubblesAndThePanelRearranged) {
-    auto r = replay::run(scrolledlevel::open(9, "java isIconLoaded YES\njava bannerHeight 100\n") +
+    auto r = replay::run(levelscript::open(9, "java isIconLoaded YES\njava bannerHeight 100\n") +
                          "wait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const Json* layer = game(r);
@@ -87,7 +75,7 @@ TEST(ColourPopIt, OpensWithEighteenRaisedBubblesAndThePanelRearranged) {
 }
 
 TEST(ColourPopIt, APressHoldsTheBoardForHalfASecondAndNeverCountsTwice) {
-    auto r = replay::run(scrolledlevel::open(9) + "wait 0.5\n" + tapBubble(5) + "wait 0.1\ndump\n" +
+    auto r = replay::run(levelscript::open(9) + "wait 0.5\n" + tapBubble(5) + "wait 0.1\ndump\n" +
                          tapBubble(6) + "wait 0.3\n" + tapBubble(7) + "wait 0.2\n" + tapBubble(5) +
                          tapBubble(6) + "wait 0.6\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -115,7 +103,7 @@ TEST(ColourPopIt, APressHoldsTheBoardForHalfASecondAndNeverCountsTwice) {
 }
 
 TEST(ColourPopIt, TheEighteenthPressCelebratesOnceAndThenTheBoardRests) {
-    std::string script = scrolledlevel::open(9) + "wait 0.5\n";
+    std::string script = levelscript::open(9) + "wait 0.5\n";
     for (int n = 18; n >= 1; --n)
         script += tapBubble(n) + "wait 0.6\n";
     script += "dump\n";
@@ -128,15 +116,12 @@ TEST(ColourPopIt, TheEighteenthPressCelebratesOnceAndThenTheBoardRests) {
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "Pop2.mp3"}}), 18u);
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "NB_Full_Screen.mp3"}}), 1u);
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "cheer.mp3"}}), 1u);
-    long last = -1;
-    for (long i = r.indexOf({{"ev", "sound"}, {"file", "Pop2.mp3"}}); i >= 0;
-         i = r.indexOf({{"ev", "sound"}, {"file", "Pop2.mp3"}}, i + 1))
-        last = i;
+    long last = r.lastIndexOf({{"ev", "sound"}, {"file", "Pop2.mp3"}});
     long fanfare = r.indexOf({{"ev", "sound"}, {"file", "NB_Full_Screen.mp3"}});
     long cheer = r.indexOf({{"ev", "sound"}, {"file", "cheer.mp3"}});
     ASSERT_GT(fanfare, last);
-    EXPECT_NEAR(timeOf(r, fanfare) - timeOf(r, last), 0.5, 0.02);
-    EXPECT_EQ(timeOf(r, cheer), timeOf(r, fanfare));
+    EXPECT_NEAR(r.timeOf(fanfare) - r.timeOf(last), 0.5, 0.02);
+    EXPECT_EQ(r.timeOf(cheer), r.timeOf(fanfare));
 
     auto tree = r.ofKind("tree").front();
     const Json* confetti = replay::findNode(tree["root"], {{"type", "ParticleSystem"}});
@@ -146,27 +131,11 @@ TEST(ColourPopIt, TheEighteenthPressCelebratesOnceAndThenTheBoardRests) {
     EXPECT_GT(r.indexOf({{"ev", "scene"}, {"scene", "LoadingScreen_Complete"}}, cheer), cheer);
 }
 
-TEST(ColourPopIt, LeavingAfterThePhoneCallLogsNoStaleExitEvent) {
-    auto r =
-        replay::run(scrolledlevel::afterPhoneCall(9) + "wait 1\nkey back\nwait 1\ntap 277 316\nwait 1\n");
-    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    long level = r.indexOf({{"ev", "scene"}, {"scene", "ColorPopItView"}});
-    ASSERT_GE(level, 0);
-    ASSERT_GT(r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}}, level), level)
-        << "left through the pop-up";
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", "CallingViewExit"}}));
-    EXPECT_FALSE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", ""}}));
-}
-
 TEST(ColourPopIt, SurvivesAChildHammeringIt) {
     // Random taps, held touches and quick drags over the board, clear of the panel's buttons.
     std::ostringstream script;
-    script << scrolledlevel::open(9) << "wait 0.5\ndump\n";
-    unsigned state = 12345;
-    auto next = [&](int lo, int hi) {
-        state = state * 1103515245u + 12345u;
-        return lo + int((state >> 8) % unsigned(hi - lo + 1));
-    };
+    script << levelscript::open(9) << "wait 0.5\ndump\n";
+    levelscript::ScriptRandom next{12345u};
     for (int i = 0; i < 600; ++i) {
         int x = next(320, 760), y = next(10, 1010);
         switch (next(0, 5)) {
@@ -190,7 +159,7 @@ TEST(ColourPopIt, SurvivesAChildHammeringIt) {
     const Json* after = replay::findNode(trees[1]["root"], {{"class", "ColorPopItView"}});
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr) << "the board is still the running game";
-    EXPECT_EQ(nodeCount(*after), nodeCount(*before));
+    EXPECT_EQ(levelscript::nodeCount(*after), levelscript::nodeCount(*before));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "kit_fixture.h"
 #include "level_script.h"
 #include "minigames/DressUpView.h"
-#include "scrolled_level.h"
 #include "services/PlexADReward.h"
 
 #include "engine/settings.h"
@@ -37,7 +36,7 @@ const std::string kWatch = "tap 384 370\n", kClose = "tap 588 660\n";
 
 // Level 10 open and past its 2 s opening; `adReady` reports a rewarded ad first, so items can lock.
 std::string openDressUp(bool adReady = true, const std::string& before = "") {
-    std::string s = scrolledlevel::open(10, before);
+    std::string s = levelscript::open(10, before);
     if (adReady) s.replace(s.find("launch\n"), 7, "launch\nreward loaded\n");
     return s + "wait 2.1\n";
 }
@@ -104,8 +103,7 @@ TEST(DressUp, AFreeItemFliesOntoThePrincessWithBurstSoundAndPraise) {
     long praise = r.indexOf({{"ev", "sound"}, {"file", "amazing.mp3"}}, put);
     ASSERT_GE(tap, 0);
     ASSERT_GE(praise, 0);
-    EXPECT_NEAR(r.events[size_t(put)]["t"].get<double>() - r.events[size_t(tap)]["t"].get<double>(), 0.7,
-                0.05);
+    EXPECT_NEAR(r.timeOf(put) - r.timeOf(tap), 0.7, 0.05);
     // The endless trail ends where the item lands; the burst removes itself when done.
     auto emitters = [](const Json& layer, const std::string& file) {
         return levelscript::all(layer, [&](const Json& n) { return n.value("file", "") == file; }).size();

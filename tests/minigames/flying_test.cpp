@@ -112,7 +112,7 @@ TEST_P(Launch, HeightFollowsTheMeterAndSheLandsAfterSevenSeconds) {
     const auto& up = r.events[size_t(launch)];
     long stop = r.indexOf({{"ev", "sound_stop"}, {"id", up["id"]}});
     ASSERT_GE(stop, 0);
-    EXPECT_NEAR(r.events[size_t(stop)]["t"].get<double>() - up["t"].get<double>(), kFlight, 0.02);
+    EXPECT_NEAR(r.timeOf(stop) - up["t"].get<double>(), kFlight, 0.02);
     EXPECT_FALSE(r.has({{"ev", "sound_stop"}, {"id", 0}}));
 }
 

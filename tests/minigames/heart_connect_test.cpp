@@ -142,13 +142,11 @@ TEST(HeartConnect, AWholeShapeTurnsIntoItsPictureWithBurstAndPraiseThenTheNextSh
     long sparkle = r.indexOf({{"ev", "sound"}, {"file", "tool_complete.mp3"}}, magic);
     long praise = r.indexOf({{"ev", "sound"}, {"file", "amazing.mp3"}}, sparkle);
     ASSERT_GE(praise, 0);
-    EXPECT_NEAR(r.events[size_t(sparkle)]["t"].get<double>() - r.events[size_t(magic)]["t"].get<double>(),
-                1.0 / 60, 1e-3);
+    EXPECT_NEAR(r.timeOf(sparkle) - r.timeOf(magic), 1.0 / 60, 1e-3);
 
     long rebuilt = r.indexOf({{"ev", "scene"}, {"op", "replace"}, {"scene", "HeartConnect"}}, magic);
     ASSERT_GE(rebuilt, 0);
-    EXPECT_NEAR(r.events[size_t(rebuilt)]["t"].get<double>() - r.events[size_t(magic)]["t"].get<double>(),
-                1.0, 0.05);
+    EXPECT_NEAR(r.timeOf(rebuilt) - r.timeOf(magic), 1.0, 0.05);
     Screen next = screenOf(trees[1]);
     ASSERT_TRUE(next.outline);
     EXPECT_EQ((*next.outline)["texture"], "HCV_shape_use_2.png");

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for replay tests of one level: the script lines that open a level from a fresh start
-// through the title and level select screens, and searches of a dumped tree by predicate.
+// Helpers for replay tests of one level: the script lines that open a level (from a fresh start
+// through the title and level select screens, or from the phone call's exit pop-up), a seeded
+// generator for hammering scripts, and searches of a dumped tree by predicate.
 //
 //   auto r = replay::run(levelscript::open(3) + "wait 1\ndump\n", {.seed = 1});
 //   auto game = levelscript::gameLayer(r.last("tree"), "HeartConnect");
@@ -13,16 +14,44 @@
 
 namespace levelscript {
 
-// The game's scene starts running at kLevelStart seconds into the run (a frame after the tap).
-inline constexpr double kLevelStart = 11.017;
-
-// Level n's card on a fresh level select (three per row, no play counted yet).
-inline std::string open(int level) {
+// A tap on level n's card on a fresh level select (three per row, no play counted yet), and one frame:
+// the level's scene then runs. Levels 1 to 6 are tapped as the list comes to rest at its top (at
+// 11.017 s the scene runs); for 7 to 12 the list is dragged to the bottom first, where the lower two
+// rows sit at y 433.5 and 193.5 (the scene runs at 14.317 s). `before` goes ahead of the launch
+// (Java answers, stored settings).
+inline std::string open(int level, const std::string& before = "") {
     static const int kColumnX[3] = {142, 352, 552};
-    const int x = kColumnX[(level - 1) % 3], y = 372 - 240 * ((level - 1) / 3);
-    return "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\nwait 2.5\ntap " +
-           std::to_string(x) + " " + std::to_string(y) + "\nframe\n";
+    std::string script =
+        "java isLoadinterstitialAd YES\n" + before + "launch\nwait 8.5\ntap 628 632\nwait 2.5\n";
+    int y = 372 - 240 * ((level - 1) / 3);
+    if (level > 6) {
+        script += "drag 380 100 380 900 0.3\nwait 3\n";
+        y = level <= 9 ? 433 : 193;
+    }
+    return script + "tap " + std::to_string(kColumnX[(level - 1) % 3]) + " " + std::to_string(y) +
+           "\nframe\n";
 }
+
+// Opens the pretend phone call first and then `level` from the exit pop-up's strip, where the stored
+// counters put it first (at (200, 120)): the level opens after a game that set an exit event.
+inline std::string afterPhoneCall(int level) {
+    std::string store;
+    for (int n = 1; n <= 12; ++n)
+        if (n != level) store += "store int LevelPlay" + std::to_string(n) + " 3\n";
+    return "java isLoadinterstitialAd YES\n" + store +
+           "launch\nwait 8.5\ntap 628 632\nwait 2.5\ntap 142 372\nwait 1\nkey back\nwait 1\ntap 200 "
+           "120\nframe\n";
+}
+
+// The small seeded generator the hammering scripts draw from: a whole number in [lo, hi], the same
+// sequence for the same seed on every machine.
+struct ScriptRandom {
+    unsigned state;
+    int operator()(int lo, int hi) {
+        state = state * 1103515245u + 12345u;
+        return lo + int((state >> 8) % unsigned(hi - lo + 1));
+    }
+};
 
 using Json = nlohmann::json;
 

@@ -392,8 +392,7 @@ wait 0.5
     ASSERT_GT(two, one);
     ASSERT_GT(call, two);
     ASSERT_GT(ring, call);
-    EXPECT_NEAR(r.events[size_t(ring)]["t"].get<double>() - r.events[size_t(call)]["t"].get<double>(), 1.0,
-                0.02);
+    EXPECT_NEAR(r.timeOf(ring) - r.timeOf(call), 1.0, 0.02);
     long voice = r.indexOf({{"ev", "sound"}, {"loop", true}, {"volume", 1}}, ring + 1);
     ASSERT_GT(voice, ring);
     EXPECT_EQ(r.events[size_t(voice)]["file"].get<std::string>().rfind("Call_Sound_", 0), 0u);

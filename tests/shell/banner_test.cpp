@@ -38,7 +38,7 @@ TEST(Banner, TheMusicComesBackWithinASecondAfterTheExitPopUpsNo) {
     long pop = r.indexOf({{"ev", "scene"}, {"op", "pop"}}, stop);
     long again = r.indexOf({{"ev", "sound"}, {"file", "bg_Music.mp3"}}, pop);
     ASSERT_GE(again, 0);
-    EXPECT_LE(r.events[size_t(again)]["t"].get<double>() - r.events[size_t(pop)]["t"].get<double>(), 1.0);
+    EXPECT_LE(r.timeOf(again) - r.timeOf(pop), 1.0);
 }
 
 } // namespace

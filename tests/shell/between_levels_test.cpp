@@ -14,10 +14,6 @@ namespace {
 const std::string kToLevel1 =
     "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\nwait 2.5\ntap 142 372\nwait 1\n";
 
-double timeOf(const replay::Result& r, long i) {
-    return i < 0 ? -1 : r.events[size_t(i)]["t"].get<double>();
-}
-
 // The level buttons of a dumped strip or grid, ordered as the child reads them (by world position).
 std::vector<int> stripOrder(const nlohmann::json& root) {
     std::vector<std::pair<double, int>> found;
@@ -48,7 +44,7 @@ TEST(LoadingScreen, TheLevelOpensAbout11SecondsAfterArrivalAndIsCounted) {
     ASSERT_GE(counted, 0);
     EXPECT_GT(opened, counted);
     // 0.7 s, 100 steps of 0.1 s, the step that finds the bar full, then 0.5 s.
-    EXPECT_NEAR(timeOf(r, opened) - timeOf(r, arrive), 11.3, 0.05);
+    EXPECT_NEAR(r.timeOf(opened) - r.timeOf(arrive), 11.3, 0.05);
     EXPECT_EQ(r.events[size_t(opened)]["depth"], 1);
     // Open_Level's ad calls come before the count.
     long at = arrive;
@@ -68,7 +64,7 @@ TEST(LoadingScreen, TheRatingIsAskedOnceFromTheSecondLaunchOn) {
     EXPECT_EQ(r.count({{"ev", "java"}, {"method", "Review_Popup"}}), 1u);
     long rate = r.indexOf({{"ev", "java"}, {"method", "Review_Popup"}});
     // 0.7 s, then the step that sees 51 %: the 52nd of 0.1 s.
-    EXPECT_NEAR(timeOf(r, rate) - timeOf(r, arrive), 0.7 + 5.2, 0.05);
+    EXPECT_NEAR(r.timeOf(rate) - r.timeOf(arrive), 0.7 + 5.2, 0.05);
 }
 
 TEST(LoadingScreen, ThePercentLabelIsRightAlignedInThreeCharacters) {

@@ -36,8 +36,7 @@ TEST(MainScreen, TwoQuickPlayTapsGiveOneSceneChange) {
     long tap = r.indexOf({{"ev", "sound"}, {"file", "button_touch.mp3"}});
     long level = r.indexOf({{"ev", "scene"}, {"scene", "LevelScreen"}});
     // The press animation runs about 0.4 s first.
-    EXPECT_NEAR(r.events[size_t(level)]["t"].get<double>() - r.events[size_t(tap)]["t"].get<double>(), 0.4,
-                0.05);
+    EXPECT_NEAR(r.timeOf(level) - r.timeOf(tap), 0.4, 0.05);
 }
 
 TEST(MainScreen, MoreGamesCoolsDownForASecondAndTheVideoButtonDoesNot) {

@@ -7,7 +7,7 @@ namespace {
 
 double sceneTime(const replay::Result& r, const char* scene) {
     long i = r.indexOf({{"ev", "scene"}, {"scene", scene}});
-    return i < 0 ? -1 : r.events[size_t(i)]["t"].get<double>();
+    return r.timeOf(i);
 }
 
 TEST(Splash, WithoutAnInterstitialTheBarTakesAMinuteAfterTheLogo) {
@@ -35,7 +35,7 @@ TEST(Splash, AnInterstitialReadyAtStep37FinishesInFastHops) {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long yes = r.indexOf({{"ev", "java"}, {"method", "isLoadinterstitialAd"}, {"result", "YES"}});
     ASSERT_GE(yes, 0);
-    double seen = r.events[size_t(yes)]["t"].get<double>();
+    double seen = r.timeOf(yes);
     EXPECT_EQ(r.count({{"ev", "java"}, {"method", "isLoadinterstitialAd"}, {"result", "YES"}}), 1u);
     // 63 more steps of 0.05 s, the first 0.05 s after the ad was seen.
     EXPECT_NEAR(sceneTime(r, "MainScreen") - seen, 63 * 0.05, 0.06);

@@ -10,6 +10,7 @@
 //   long a = r.indexOf({{"ev", "scene"}, {"scene", "MainScreen"}});
 //   long b = r.indexOf({{"ev", "java"}, {"method", "hideBanner"}}, a + 1); // searched from a + 1
 //   EXPECT_GE(b, 0);                                       // -1 means not found
+//   EXPECT_NEAR(r.timeOf(b) - r.timeOf(a), 0.5, 0.02);     // event times in game seconds
 //   auto tree = r.last("tree");                            // the last dump
 //   const auto* play = replay::findNode(tree["root"], {{"texture", "MS_Play.png"}});
 //
@@ -67,6 +68,16 @@ struct Result {
         for (long i = from < 0 ? 0 : from; i < long(events.size()); ++i)
             if (matches(events[size_t(i)], pattern)) return i;
         return -1;
+    }
+    // Index of the last event matching the pattern, or -1.
+    long lastIndexOf(const nlohmann::json& pattern) const {
+        for (long i = long(events.size()) - 1; i >= 0; --i)
+            if (matches(events[size_t(i)], pattern)) return i;
+        return -1;
+    }
+    // The game time of event `index` in seconds, or -1 for an index that found nothing.
+    double timeOf(long index) const {
+        return index < 0 || index >= long(events.size()) ? -1 : events[size_t(index)]["t"].get<double>();
     }
     bool has(const nlohmann::json& pattern) const { return indexOf(pattern) >= 0; }
     size_t count(const nlohmann::json& pattern) const {
