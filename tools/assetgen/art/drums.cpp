@@ -355,7 +355,10 @@ ASSET_DRAWER(drum_kitty) {
 }
 
 ASSET_DRAWER(drum_kitty_blink) {
-    // Her face with the eyes open over the shut ones of the kitty itself: hidden, she blinks.
+    // Her face with the eyes open over the shut ones of the kitty itself: hidden, she blinks. The game
+    // places it at (378, 537), the kitty at (378.968, 537.546): on whole pixels that is one to the left
+    // and one lower, so the face is drawn one pixel right and up to sit exactly on hers.
+    cairo_translate(cr, 1, -1);
     kittyHead(cr, false, true);
 }
 
