@@ -398,7 +398,16 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
     if (integerCopy) m02 = std::round(m02), m12 = std::round(m12);
     const Stencil* st = clip.stencil.get();
     if (integerCopy) {
-        box = intersect(Box{int(m02), int(m12), int(m02) + sw, int(m12) + sh}, clip);
+        // Only the image's visible pixels need drawing; an erase clears the whole box.
+        PixelBox v{sx0, sy0, sx1, sy1};
+        if (blend != Blend::Erase) {
+            PixelBox seen = t->visibleBox();
+            v = {std::max(v.x0, seen.x0), std::max(v.y0, seen.y0), std::min(v.x1, seen.x1),
+                 std::min(v.y1, seen.y1)};
+        }
+        box = intersect(
+            Box{int(m02) + v.x0 - sx0, int(m12) + v.y0 - sy0, int(m02) + v.x1 - sx0, int(m12) + v.y1 - sy0},
+            clip);
         if (box.empty()) return;
         if (blend == Blend::Normal && t->isOpaque() && state.opacity >= 1 && state.color == Color3B::WHITE &&
             !st) {

@@ -92,6 +92,7 @@ bool Texture::allocate(int width, int height) {
     // A zero-sized request still gets one pixel so every drawing path has a real image.
     width_ = std::clamp(width, 1, kMaxSide);
     height_ = std::clamp(height, 1, kMaxSide);
+    visible_ = {0, 0, width_, height_};
     image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, width_ * 4);
     return image_ != nullptr;
 }
@@ -143,6 +144,19 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
     for (int y = 0; y < h; ++y)
         std::memcpy(px + size_t(y) * rowPixels, &data[size_t(y) * w], size_t(w) * 4);
     t->opaque_ = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
+    // Full-screen overlays are often clear but for a frame or a panel: find the box of what shows.
+    PixelBox v{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = &data[size_t(y) * w];
+        int first = 0, last = w;
+        while (first < w && (row[first] >> 24) == 0)
+            ++first;
+        if (first == w) continue;
+        while ((row[last - 1] >> 24) == 0)
+            --last;
+        v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    }
+    t->visible_ = v.empty() ? PixelBox{} : v;
     return t;
 }
 

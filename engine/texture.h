@@ -12,6 +12,12 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
+// A box of texture pixels: top-left origin, half-open.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 class Texture : public Ref {
   public:
     // Premultiplied ARGB32 pixels; a missing or broken file gives a magenta/grey checker placeholder.
@@ -27,6 +33,9 @@ class Texture : public Ref {
     bool isPlaceholder() const { return placeholder_; }
     // Every pixel fully opaque (known for images loaded from files; drawn-into textures say no).
     bool isOpaque() const { return opaque_; }
+    // Where the pixels that are not fully transparent lie (known for images loaded from files;
+    // drawn-into textures say the whole image): drawing may skip the rest.
+    PixelBox visibleBox() const { return visible_; }
     pixman_image_t* image() const { return image_; }
     uint32_t* pixels() const;
     int stride() const; // bytes per row
@@ -43,6 +52,7 @@ class Texture : public Ref {
     std::string name_;
     bool placeholder_ = false;
     bool opaque_ = false;
+    PixelBox visible_;
     uint64_t revision_ = 0;
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
