@@ -168,9 +168,10 @@ Preset trail() { // a soft glittering trail left behind a flying item
 }
 
 Preset notes() { // a puff of coloured music notes floating up
+    // A dozen notes out within the 0.4 s, fanned wide enough to read one by one, not a clump.
     Fields f = base();
-    f["maxParticles"] = 30, f["duration"] = 0.4, f["angleVariance"] = 35, f["speed"] = 110,
-    f["speedVariance"] = 30;
+    f["maxParticles"] = 30, f["emissionRate"] = 30, f["duration"] = 0.4, f["angleVariance"] = 55,
+    f["speed"] = 150, f["speedVariance"] = 40;
     f["gravityy"] = 30, f["particleLifespan"] = 1.2, f["particleLifespanVariance"] = 0.3;
     f["startParticleSize"] = 38, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 30;
     f["rotationStart"] = -15, f["rotationStartVariance"] = 15, f["rotationEnd"] = 15,
