@@ -14,10 +14,6 @@ const float kButtonY[2] = {221.294f, 74.125f};
 const float kCloudY[2] = {833.963f, 793.99f};
 constexpr float kCloudX = -105.953f;
 
-std::string numbered(const char* prefix, int k) {
-    return std::string(prefix) + std::to_string(k) + ".png";
-}
-
 // Across the sky in its own time, then back to the start, forever.
 void drift(engine::Sprite* cloud) {
     const int seconds = engine::randomInt(5, 8);
@@ -34,7 +30,7 @@ bool AnimalView::init() {
 
     background = engine::Sprite::addTo(this, "Animal_Bg.png", kit::designPoint(384, 512));
     for (int c = 0; c < 2; ++c)
-        clouds[c] = engine::Sprite::addTo(this, numbered("Animal_Cloud", c + 1),
+        clouds[c] = engine::Sprite::addTo(this, kit::numbered("Animal_Cloud%d.png", c + 1),
                                           kit::designPoint(kCloudX, kCloudY[c]));
     for (engine::Sprite* cloud : clouds)
         drift(cloud);
@@ -42,7 +38,7 @@ bool AnimalView::init() {
     namePlate = engine::Sprite::addTo(this, "Animal_Name_Plate_1.png", kit::designPoint(392.453f, 906.639f));
     for (int k = 1; k <= kAnimals; ++k)
         animalButtons[k - 1] =
-            engine::Sprite::addTo(this, numbered("Animal_Button_", k),
+            engine::Sprite::addTo(this, kit::numbered("Animal_Button_%d.png", k),
                                   kit::designPoint(kButtonX[(k - 1) % 4], kButtonY[(k - 1) / 4]));
 
     touchBusy = 0;
@@ -85,8 +81,8 @@ void AnimalView::chooseAnimal(int k) {
 
     currentAnimal = k;
     engine::audio().play("AnimalName_" + std::to_string(k) + ".mp3", false, 1.0f);
-    animal->setTexture(numbered("Animal_", currentAnimal));
-    namePlate->setTexture(numbered("Animal_Name_Plate_", currentAnimal));
+    animal->setTexture(kit::numbered("Animal_%d.png", currentAnimal));
+    namePlate->setTexture(kit::numbered("Animal_Name_Plate_%d.png", currentAnimal));
 
     background->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
                                                    engine::CallFunc::create([this] { touchBusy = 0; })));

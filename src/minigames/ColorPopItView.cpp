@@ -11,9 +11,7 @@
 namespace {
 
 // The board's one colour set is number 2 of the bubble pictures.
-std::string bubbleFile(const char* prefix, int n) {
-    return std::string(prefix) + "2_" + std::to_string(n) + ".png";
-}
+constexpr int kColourSet = 2;
 
 } // namespace
 
@@ -29,7 +27,8 @@ bool ColorPopItView::init() {
     engine::Sprite::addTo(this, "Color_Pop_use.png", kit::designPoint(384, 512));
     for (int n = 1; n <= kBubbles; ++n) {
         bubbleSlots[n - 1] = kit::designPoint(popit::kColourSlots[n - 1].x, popit::kColourSlots[n - 1].y);
-        bubbles[n - 1] = engine::Sprite::addTo(this, bubbleFile("Color_KXOTW_Pop_", n), bubbleSlots[n - 1]);
+        bubbles[n - 1] = engine::Sprite::addTo(
+            this, kit::numbered("Color_KXOTW_Pop_%d_%d.png", kColourSet, n), bubbleSlots[n - 1]);
     }
     tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", {10000, 10000});
 
@@ -52,7 +51,7 @@ bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchBusy = 1;
     engine::audio().play("Pop2.mp3", false, 1.0f);
     poppedCount += 1;
-    bubble->setTexture(bubbleFile("Color_B_KXOTW_Pop_", n));
+    bubble->setTexture(kit::numbered("Color_B_KXOTW_Pop_%d_%d.png", kColourSet, n));
     bubble->runAction(engine::Sequence::create(engine::Show::create(),
                                                engine::DelayTime::create(popit::kPressHold),
                                                engine::CallFunc::create([this] { finishPress(); })));

@@ -15,7 +15,6 @@
 #include "shell/Globals.h"
 #include "shell/coin_panal.h"
 
-#include <cstdio>
 #include <string>
 
 // [SECTION] The four categories
@@ -78,12 +77,6 @@ bool isCategory(int k) {
     return k >= 1 && k <= 4;
 }
 
-std::string numbered(const char* format, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, format, n);
-    return file;
-}
-
 engine::Vec2 anchorOf(int k) {
     return kit::designPoint(kCategories[k].anchor.x, kCategories[k].anchor.y);
 }
@@ -95,17 +88,6 @@ const engine::Vec2 kBodyAt = {384, 565.87f};
 
 engine::Vec2 slotOf(int j) {
     return {kit::designX(704.124f) - 15, kit::designY(kSlotY[(j - 1) % 5])};
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = file.empty() ? engine::Sprite::create() : engine::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
 }
 
 } // namespace
@@ -121,31 +103,33 @@ bool DressUpView::init() {
     if (coin_panal* panel = kit::startSteps(this))
         panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
 
-    background = addSprite(this, "dress_bg.png", kit::designPoint(384, 512));
+    background = engine::Sprite::addTo(this, "dress_bg.png", kit::designPoint(384, 512));
     background->setScale(kit::designScaleX(), kit::designScaleY());
-    body = addSprite(this, "DressUpbody.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
-    face = addSprite(this, "DressUp_Face_Blnk.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
+    body = engine::Sprite::addTo(this, "DressUpbody.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
+    face = engine::Sprite::addTo(this, "DressUp_Face_Blnk.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
     const float blinkTime = float(engine::randomInt(1, 2));
     face->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(1.0f), engine::Blink::create(blinkTime, 1))));
-    hair = addSprite(this, "earring_Up_Hair.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
+    hair = engine::Sprite::addTo(this, "earring_Up_Hair.png", kit::designPoint(kBodyAt.x, kBodyAt.y));
     // The princess is built dress, crown, earrings, wand: the wand in her hand goes over everything.
     for (int k : {2, 4, 3, 1})
-        worn[k] = addSprite(this, numbered(kCategories[k].worn, 1), anchorOf(k));
+        worn[k] = engine::Sprite::addTo(this, kit::numbered(kCategories[k].worn, 1), anchorOf(k));
 
     for (int k = 1; k <= 4; ++k) {
-        categoryButtons[k] = addSprite(this, numbered("D_Thumb_Btn_%d.png", k),
-                                       {kit::designX(70.86f) - 1000, kit::designY(kCategoryY[k])});
+        categoryButtons[k] =
+            engine::Sprite::addTo(this, kit::numbered("D_Thumb_Btn_%d.png", k),
+                                  {kit::designX(70.86f) - 1000, kit::designY(kCategoryY[k])});
         categoryButtons[k]->setScale(0.8f);
     }
-    itemPanel = addSprite(this, "Dress_penal.png", {kit::designX(687.465f) + 1000, kit::designY(506.808f)});
+    itemPanel = engine::Sprite::addTo(this, "Dress_penal.png",
+                                      {kit::designX(687.465f) + 1000, kit::designY(506.808f)});
 
     for (int j = 1; j <= 10; ++j) {
-        items[j] = addSprite(this, "", slotOf(j));
+        items[j] = engine::Sprite::addTo(this, "", slotOf(j));
         items[j]->setScale(0);
-        badges[j] =
-            addSprite(items[j], "",
-                      {items[j]->getContentSize().width + 50, items[j]->getContentSize().height / 2 + 30});
+        badges[j] = engine::Sprite::addTo(
+            items[j], "",
+            {items[j]->getContentSize().width + 50, items[j]->getContentSize().height / 2 + 30});
     }
     badges[1]->setVisible(false);
     badges[2]->setVisible(false);
@@ -153,13 +137,14 @@ bool DressUpView::init() {
         for (int j = 1; j <= 10; ++j)
             badges[j]->setVisible(false);
 
-    downArrow =
-        addSprite(this, "penal_next_button.png", {kit::designX(702.671f) - 15, kit::designY(168.973f)});
+    downArrow = engine::Sprite::addTo(this, "penal_next_button.png",
+                                      {kit::designX(702.671f) - 15, kit::designY(168.973f)});
     downArrow->setFlippedY(true);
     downArrow->setVisible(false);
-    upArrow = addSprite(this, "penal_next_button.png", {kit::designX(702.671f) - 15, kit::designY(835.779f)});
+    upArrow = engine::Sprite::addTo(this, "penal_next_button.png",
+                                    {kit::designX(702.671f) - 15, kit::designY(835.779f)});
     upArrow->setVisible(false);
-    flyingCopy = addSprite(this, "", background->getPosition(), 10);
+    flyingCopy = engine::Sprite::addTo(this, "", background->getPosition(), 10);
     flyingCopy->setScale(0);
 
     unlockPopUp = engine::Layer::create();
@@ -170,7 +155,7 @@ bool DressUpView::init() {
     shade->setPosition(kit::designPoint(384, 512));
     unlockPopUp->addChild(shade);
     engine::Size win = engine::Director::instance().getWinSize();
-    unlockCard = addSprite(unlockPopUp, "unlock_item.png", {win.width / 2, win.height / 2});
+    unlockCard = engine::Sprite::addTo(unlockPopUp, "unlock_item.png", {win.width / 2, win.height / 2});
     auto onButton = [this](engine::Ref* sender, engine::TouchEventType type) {
         OnButtonClickVideoAd(sender, type);
     };
@@ -198,7 +183,7 @@ void DressUpView::ToolCome(int n) {
     for (int k = 1; k <= 4; ++k)
         categoryButtons[k]->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.15f * k),
-            engine::Spawn::create(engine::CallFunc::create([] { play("MacroTool_Come.mp3"); }),
+            engine::Spawn::create(engine::CallFunc::create([] { kit::play("MacroTool_Come.mp3"); }),
                                   engine::EaseBackInOut::create(engine::MoveBy::create(1.0f, {1000, 0})))));
     kit::scheduleTouchManage(this, 2.0f);
 }
@@ -211,7 +196,7 @@ void DressUpView::touch_manage(float) {
 void DressUpView::PanelTextureChange(float) {
     if (!isCategory(category)) return;
     for (int j = 1; j <= 10; ++j)
-        items[j]->setTexture(numbered(kCategories[category].thumb, j));
+        items[j]->setTexture(kit::numbered(kCategories[category].thumb, j));
 }
 
 // [SECTION] Touch dispatch, category selection, page arrows
@@ -224,12 +209,12 @@ bool DressUpView::onTouchBegan(engine::Touch* touch, engine::Event*) {
         if (categoryButtons[k]->getBoundingBox().containsPoint(touchPoint) && selectCategory(k)) return true;
 
     if (downArrow->isVisible() && downArrow->getBoundingBox().containsPoint(touchPoint)) {
-        play("Button_Scale.mp3");
+        kit::play("Button_Scale.mp3");
         downArrow->setVisible(false);
         upArrow->setVisible(true);
         turnPage(+1);
     } else if (upArrow->isVisible() && upArrow->getBoundingBox().containsPoint(touchPoint)) {
-        play("Button_Scale.mp3");
+        kit::play("Button_Scale.mp3");
         upArrow->setVisible(false);
         downArrow->setVisible(true);
         turnPage(-1);
@@ -260,7 +245,7 @@ bool DressUpView::selectCategory(int k) {
     category = k;
     downArrow->setVisible(false);
     upArrow->setVisible(false);
-    play("MacroTool_Come.mp3");
+    kit::play("MacroTool_Come.mp3");
 
     itemPanel->runAction(engine::MoveTo::create(1.0f, kit::designPoint(687.465f, 506.808f)));
     downArrow->runAction(engine::Sequence::create(engine::DelayTime::create(3.2f), engine::Show::create()));
@@ -333,14 +318,14 @@ void DressUpView::popIn(int j, float delay, float scale) {
     items[j]->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay),
         engine::Spawn::create(engine::ScaleTo::create(0.3f, scale),
-                              engine::CallFunc::create([] { play("CP_Entry_SFX.mp3"); }))));
+                              engine::CallFunc::create([] { kit::play("CP_Entry_SFX.mp3"); }))));
 }
 
 void DressUpView::shrinkAway(int j, float delay) {
     items[j]->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay),
         engine::Spawn::create(engine::ScaleTo::create(0.3f, 0.0f),
-                              engine::CallFunc::create([] { play("CP_Entry_SFX.mp3"); }))));
+                              engine::CallFunc::create([] { kit::play("CP_Entry_SFX.mp3"); }))));
 }
 
 // [SECTION] Putting an item on the princess
@@ -349,7 +334,7 @@ void DressUpView::applyItem(int j) {
     if (!isCategory(category)) return;
     const Category& c = kCategories[category];
     applyBusy = 100;
-    play("starTouch.mp3");
+    kit::play("starTouch.mp3");
 
     if (engine::ParticleSystem* trail = engine::ParticleSystem::create("doneParticles.plist")) {
         trail->setDuration(engine::ParticleSystem::DURATION_INFINITY);
@@ -368,7 +353,7 @@ void DressUpView::applyItem(int j) {
     flyingCopy->setPosition(items[j]->getPosition());
     flyingCopy->setVisible(true);
     flyingCopy->setScale(0);
-    flyingCopy->setTexture(numbered(c.worn, j));
+    flyingCopy->setTexture(kit::numbered(c.worn, j));
     flyingCopy->runAction(
         engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(0.7f, anchorOf(category)),
                                                        engine::ScaleTo::create(0.7f, 1.0f)),
@@ -393,13 +378,13 @@ void DressUpView::GlassChange(float) {
 
 void DressUpView::putOn(int k) {
     worn[k]->setVisible(true);
-    worn[k]->setTexture(numbered(kCategories[k].worn, itemNo));
+    worn[k]->setTexture(kit::numbered(kCategories[k].worn, itemNo));
     if (engine::ParticleSystem* burst = engine::ParticleSystem::create(kCategories[k].burst)) {
         burst->setPosition(anchorOf(k));
         burst->setAutoRemoveOnFinish(true);
         addChild(burst, 0);
     }
-    play("coloring_selected.mp3");
+    kit::play("coloring_selected.mp3");
     Appriciation_Sound();
     kit::scheduleTouchManage(this, 0.2f);
 }
@@ -429,7 +414,7 @@ void DressUpView::OnButtonClickVideoAd(engine::Ref* sender, engine::TouchEventTy
     background->runAction(engine::DelayTime::create(1.0f));
 
     if (buttonTag == 1) {
-        play("button_touch123k.mp3");
+        kit::play("button_touch123k.mp3");
         unlockPopUp->stopAllActions();
         unlockPopUp->runAction(
             engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.0f), engine::Place::create({0, 0})));
@@ -438,7 +423,7 @@ void DressUpView::OnButtonClickVideoAd(engine::Ref* sender, engine::TouchEventTy
         Plexad::setPlexADRewardListener(this);
         Plexad::showRewardAds();
     } else if (buttonTag == 2) {
-        play("button_sound.mp3");
+        kit::play("button_sound.mp3");
         unlockPopUp->stopAllActions();
         unlockPopUp->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.0f),
                                                         engine::Place::create(kPopUpParked)));

@@ -10,7 +10,6 @@
 #include "shell/Globals.h"
 #include "shell/coin_panal.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,6 @@ constexpr float kRiseTime = 2.0f, kPauseTime = 0.3f, kDescentTime = 5.0f;
 constexpr float kHeightPerPercent = 61.4f;
 constexpr float kRestY = 321.644f;
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------ [SECTION] Building the world
@@ -51,7 +40,7 @@ bool FlyingView::init() {
     addChild(world);
 
     for (int k = 1; k <= 6; ++k)
-        engine::Sprite::addTo(world, numbered("FlyV_bg_%d.png", k),
+        engine::Sprite::addTo(world, kit::numbered("FlyV_bg_%d.png", k),
                               kit::designPoint(384, 512 + 1024.0f * float(k - 1)));
     // Tile 6 mirrored above itself: its top edge meets its own copy, so the sky never ends in a seam.
     engine::Sprite* topTile =
@@ -122,10 +111,10 @@ void FlyingView::launch() {
     jumpPad->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f),
         engine::CallFunc::create([this] { jumpPad->setTexture("FlyV_jump_2.png"); })));
-    play("score_coin_star.mp3");
+    kit::play("score_coin_star.mp3");
     std::vector<std::string> frames;
     for (int i = 1; i <= 4; ++i)
-        frames.push_back(numbered("FlyV_primcess_%d.png", i));
+        frames.push_back(kit::numbered("FlyV_primcess_%d.png", i));
     princess->runAction(
         engine::RepeatForever::create(engine::Animate::create(engine::Animation::create(frames, 0.1f))));
 
@@ -164,8 +153,8 @@ void FlyingView::CharacterManage(float) {
         engine::Sprite* star = stars[i];
         if (!kit::isArmed(star) || !body.intersectsRect(star->getBoundingBox())) continue;
         kit::disarm(star);
-        star->runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 0),
-                                                 engine::CallFunc::create([] { play("3 star add.mp3"); })));
+        star->runAction(engine::Sequence::create(
+            engine::FadeTo::create(0.2f, 0), engine::CallFunc::create([] { kit::play("3 star add.mp3"); })));
         break;
     }
 }

@@ -12,7 +12,6 @@
 #include "shell/coin_panal.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -20,16 +19,6 @@ const engine::Vec2 kParked = {10000, 10000};
 const engine::Color4F kLineColour = {253 / 255.0f, 242 / 255.0f, 81 / 255.0f, 1.0f};
 constexpr float kTrailPointSize = 10;
 constexpr float kSegmentRadius = 3;
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
 
 } // namespace
 
@@ -45,8 +34,8 @@ bool HeartConnect::init() {
     if (DotConnect < 1 || DotConnect > heartconnect::kShapeCount) DotConnect = 1;
 
     background = engine::Sprite::addTo(this, "HCV_bg.png", kit::designPoint(384, 512));
-    outline =
-        engine::Sprite::addTo(this, numbered("HCV_shape_use_%d.png", DotConnect), kit::designPoint(384, 512));
+    outline = engine::Sprite::addTo(this, kit::numbered("HCV_shape_use_%d.png", DotConnect),
+                                    kit::designPoint(384, 512));
 
     for (int i = 1; i <= kPoolSize; ++i) {
         dots[i] = engine::Sprite::addTo(this, "MagicPV_dot.png", kParked);
@@ -98,14 +87,14 @@ bool HeartConnect::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 p = touchPoint;
     engine::Sprite* touched = nullptr;
     if (drawState == 0 && startSticker->getBoundingBox().containsPoint(p) && !penSticker->isVisible()) {
-        play("Pen.mp3");
+        kit::play("Pen.mp3");
         startSticker->stopAllActions();
         startSticker->setScale(1);
         penSticker->setPosition(startSticker->getPosition());
         penSticker->setVisible(true);
         touched = startSticker;
     } else if (drawState == 0 && penSticker->getBoundingBox().containsPoint(p) && penSticker->isVisible()) {
-        play("Pen.mp3");
+        kit::play("Pen.mp3");
         penSticker->stopAllActions();
         penSticker->setScale(1);
         penSticker->setVisible(true);
@@ -141,7 +130,7 @@ void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!started && !armed && probeTouches(2)) {
         started = 1;
         armed = 1;
-        play("Button_Drop_Sound.mp3");
+        kit::play("Button_Drop_Sound.mp3");
         if (anchorDot == 0) {
             if (engine::Sprite* first = dot(1)) {
                 first->stopAllActions();
@@ -158,7 +147,7 @@ void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
     // Resume: a new stroke re-attaches at the last dot reached.
     if (!armed && probeTouches(fromDot + 1)) {
         armed = 1;
-        play("Button_Drop_Sound.mp3");
+        kit::play("Button_Drop_Sound.mp3");
         if (anchorDot == fromDot + 1) {
             const int f = fromDot;
             if (engine::Sprite* anchor = dot(anchorDot)) anchor->stopAllActions();
@@ -178,7 +167,7 @@ void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
     engine::Sprite* from = dot(fromDot);
     if (anchorDot == fromDot && from && probeTouches(targetDot) && kit::isArmed(from)) {
         trailLayer->clear();
-        play("Button_Drop_Sound.mp3");
+        kit::play("Button_Drop_Sound.mp3");
         kit::disarm(from);
         engine::Sprite* target = dot(targetDot);
         target->stopAllActions();
@@ -244,7 +233,7 @@ void HeartConnect::completeShape() {
     }
     startSticker->setVisible(false);
     penSticker->setVisible(false);
-    outline->setTexture(numbered("HCV_Main_shape_use_%d.png", DotConnect));
+    outline->setTexture(kit::numbered("HCV_Main_shape_use_%d.png", DotConnect));
     randompart(outline->getPosition());
     background->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
@@ -259,7 +248,7 @@ void HeartConnect::randompart(engine::Vec2 position) {
     static const char* const kMagic[3] = {"magical_sound_1.mp3", "magical_sound_4.mp3",
                                           "magical_sound_6.mp3"};
     const int r = engine::randomInt(1, 3);
-    play(kMagic[r - 1]);
+    kit::play(kMagic[r - 1]);
     ToolCompleteParticle(position, 1, 0, kBursts[r - 1]);
 }
 

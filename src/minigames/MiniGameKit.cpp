@@ -2,6 +2,7 @@
 // [SECTION] The class table and the start steps A-F
 // [SECTION] Touch listener and touch point
 // [SECTION] Praise voice, completion burst, celebration
+// [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations
 #include "minigames/MiniGameKit.h"
 
@@ -205,6 +206,12 @@ void ViewComplete(engine::ParticleSystem* confetti) {
     if (confetti) confetti->resetSystem();
     engine::audio().play("NB_Full_Screen.mp3", false, 1.0f);
     engine::audio().play("cheer.mp3", false, 1.0f);
+}
+
+// [SECTION] File names and sounds
+
+void play(const std::string& file) {
+    engine::audio().play(file, false, 1.0f);
 }
 
 // [SECTION] Status-bar clock, icon ad, button animations

@@ -38,7 +38,8 @@
 // The other pieces: kit::Appriciation_Sound(praiseCount) is the unguarded praise form,
 // kit::ToolCompleteParticle(...) the completion burst, kit::timer_update_method(hourLabel, minuteLabel)
 // the status-bar clock (schedule it every frame), kit::press / kit::pulse / kit::wobble the button
-// animations, kit::arm / kit::disarm / kit::isArmed the opacity latch, kit::placeIconAd the icon ad.
+// animations, kit::arm / kit::disarm / kit::isArmed the opacity latch, kit::placeIconAd the icon ad,
+// kit::numbered the numbered file names and kit::play a sound played once.
 // The panel a game gets is in its global (Coin_Calling_view, CoinPanal_PopItView, ...).
 //
 // [SECTION] Design-relative scaling
@@ -46,6 +47,7 @@
 // [SECTION] Scene factory
 // [SECTION] Touch listener, touch point, touch gate, touch_manage
 // [SECTION] Praise voice, completion burst, celebration
+// [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations, latches
 #include "engine/director.h"
 #include "engine/events.h"
@@ -53,6 +55,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -160,6 +163,19 @@ void ToolCompleteParticle(engine::Layer* game, engine::ParticleSystem*& complete
 engine::ParticleSystem* createConfetti(engine::Layer* game);
 // Restarts the confetti for 3.5 s with the full-screen fanfare and the cheer.
 void ViewComplete(engine::ParticleSystem* confetti);
+
+// [SECTION] File names and sounds
+// A file name from a printf-style pattern: numbered("Animal_Button_%d.png", k),
+// numbered("KXOTW_Pop_%d_%d.png", board, n), numbered("Alphabet_%c.mp3", letter).
+template <class... Values> std::string numbered(const char* format, Values... values) {
+    static_assert(sizeof...(Values) > 0, "a pattern without numbers is just its file name");
+    char name[128];
+    std::snprintf(name, sizeof name, format, values...);
+    return name;
+}
+
+// Plays `file` once at volume 1.0, as most sounds of the games play.
+void play(const std::string& file);
 
 // [SECTION] Status-bar clock, icon ad, button animations, latches
 // The local hour and minute as "%02d"; if the time cannot be read the labels keep what they show.

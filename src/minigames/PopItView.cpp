@@ -7,18 +7,11 @@
 #include "shell/Globals.h"
 #include "shell/coin_panal.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 const engine::Vec2 kParked = {10000, 10000};
-
-std::string boardFile(const char* format, int b, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, format, b, n);
-    return file;
-}
 
 std::string labelFile(int b, int n) {
     return (b == 2 ? "" : "A_") + std::to_string(n) + ".png";
@@ -60,7 +53,7 @@ bool PopItView::init() {
     engine::Sprite::addTo(this, "KXOTW_PopItView_" + std::to_string(b) + ".png", kit::designPoint(384, 512));
     for (int n = 1; n <= bubbleCount[b - 1]; ++n) {
         engine::Vec2 at = bubbleSlots[b - 1][n - 1];
-        bubbles[n - 1] = engine::Sprite::addTo(this, boardFile("KXOTW_Pop_%d_%d.png", b, n), at);
+        bubbles[n - 1] = engine::Sprite::addTo(this, kit::numbered("KXOTW_Pop_%d_%d.png", b, n), at);
         if (b == 2) bubbles[n - 1]->setScale(0.97f);
         bubbleLabels[n - 1] = engine::Sprite::addTo(this, labelFile(b, n), at);
         bubbleLabels[n - 1]->setOpacity(120);
@@ -98,7 +91,7 @@ bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     bubbleLabels[n - 1]->setOpacity(255);
     poppedCount += 1;
     speak(n);
-    bubble->setTexture(boardFile("B_KXOTW_Pop_%d_%d.png", b, n));
+    bubble->setTexture(kit::numbered("B_KXOTW_Pop_%d_%d.png", b, n));
     bubble->runAction(engine::Sequence::create(engine::Show::create(),
                                                engine::DelayTime::create(popit::kPressHold),
                                                engine::CallFunc::create([this] { finishPress(); })));
@@ -116,13 +109,10 @@ void PopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void PopItView::speak(int n) {
-    if (board() == 2) {
-        engine::audio().play(std::to_string(n) + ".mp3", false, 1.0f);
-    } else {
-        char file[32];
-        std::snprintf(file, sizeof file, "Alphabet_%c.mp3", char('A' + n - 1));
-        engine::audio().play(file, false, 1.0f);
-    }
+    if (board() == 2)
+        kit::play(kit::numbered("%d.mp3", n));
+    else
+        kit::play(kit::numbered("Alphabet_%c.mp3", char('A' + n - 1)));
 }
 
 void PopItView::PopParticleStart() {
