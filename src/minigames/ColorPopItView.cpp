@@ -1,7 +1,5 @@
 #include "minigames/ColorPopItView.h"
 
-#include "engine/actions.h"
-#include "engine/audio.h"
 #include "minigames/PopItBubbles.h"
 #include "shell/Globals.h"
 #include "shell/coin_panal.h"
@@ -46,16 +44,10 @@ bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (n == 0) return true;
 
     engine::Sprite* bubble = bubbles[n - 1];
-    kit::disarm(bubble);
-    toolState = popit::kPressing;
-    touchBusy = 1;
-    engine::audio().play("Pop2.mp3", false, 1.0f);
+    popit::startPress(bubble, toolState, touchBusy);
     poppedCount += 1;
-    bubble->setTexture(kit::numbered("Color_B_KXOTW_Pop_%d_%d.png", kColourSet, n));
-    bubble->runAction(engine::Sequence::create(engine::Show::create(),
-                                               engine::DelayTime::create(popit::kPressHold),
-                                               engine::CallFunc::create([this] { finishPress(); })));
-    tapEffect->setPosition(bubble->getPosition());
+    popit::holdPressed(bubble, kit::numbered("Color_B_KXOTW_Pop_%d_%d.png", kColourSet, n), tapEffect,
+                       [this] { finishPress(); });
     PopParticleStart();
     return true;
 }

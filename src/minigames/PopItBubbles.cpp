@@ -14,6 +14,21 @@ int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point)
     return 0;
 }
 
+void startPress(engine::Sprite* bubble, int& toolState, int& touchBusy) {
+    kit::disarm(bubble);
+    toolState = kPressing;
+    touchBusy = 1;
+    kit::play("Pop2.mp3");
+}
+
+void holdPressed(engine::Sprite* bubble, const std::string& pressedFile, engine::Sprite* tapEffect,
+                 std::function<void()> finish) {
+    bubble->setTexture(pressedFile);
+    bubble->runAction(engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(kPressHold),
+                                               engine::CallFunc::create(std::move(finish))));
+    tapEffect->setPosition(bubble->getPosition());
+}
+
 void PopParticleStart(engine::Sprite* tapEffect) {
     if (!tapEffect) return;
     engine::Animation* ring = engine::Animation::create(

@@ -4,6 +4,9 @@
 #include "engine/math.h"
 #include "engine/sprite.h"
 
+#include <functional>
+#include <string>
+
 namespace popit {
 
 // toolState of a board: ready for a press, a press animating, every bubble pressed.
@@ -16,6 +19,14 @@ constexpr float kPressHold = 0.5f;
 
 // The lowest-numbered bubble (1-based) still raised whose box holds `point`; 0 when none does.
 int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point);
+
+// The first steps of a press: the bubble spent (opacity 254), the board busy, the pop.
+void startPress(engine::Sprite* bubble, int& toolState, int& touchBusy);
+
+// The last steps of a press: the bubble shows `pressedFile` and holds the board kPressHold before
+// `finish`; the tap ring moves over it (the caller then starts the ring).
+void holdPressed(engine::Sprite* bubble, const std::string& pressedFile, engine::Sprite* tapEffect,
+                 std::function<void()> finish);
 
 // The tap ring: "KXOTW_Tap_1..4.png" at 0.1 s a frame on `tapEffect`, shown only while it plays.
 void PopParticleStart(engine::Sprite* tapEffect);

@@ -1,7 +1,5 @@
 #include "minigames/PopItView.h"
 
-#include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "minigames/PopItBubbles.h"
 #include "shell/Globals.h"
@@ -83,19 +81,13 @@ bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (n == 0) return true;
 
     engine::Sprite* bubble = bubbles[n - 1];
-    kit::disarm(bubble);
-    toolState = popit::kPressing;
-    touchBusy = 1;
-    engine::audio().play("Pop2.mp3", false, 1.0f);
+    popit::startPress(bubble, toolState, touchBusy);
     bubbleLabels[n - 1]->setVisible(true);
     bubbleLabels[n - 1]->setOpacity(255);
     poppedCount += 1;
     speak(n);
-    bubble->setTexture(kit::numbered("B_KXOTW_Pop_%d_%d.png", b, n));
-    bubble->runAction(engine::Sequence::create(engine::Show::create(),
-                                               engine::DelayTime::create(popit::kPressHold),
-                                               engine::CallFunc::create([this] { finishPress(); })));
-    tapEffect->setPosition(bubble->getPosition());
+    popit::holdPressed(bubble, kit::numbered("B_KXOTW_Pop_%d_%d.png", b, n), tapEffect,
+                       [this] { finishPress(); });
     PopParticleStart();
     return true;
 }
