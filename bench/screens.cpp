@@ -1,8 +1,9 @@
-// Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame: the
-// update (input, actions, timers) and the render of each frame, and against the render the same images
-// drawn at the same places as a flat list of pixman composites (no scene graph, no per-node work). Each
-// screen plays its own replay script, bench/data/NAME.script, in a fresh process; a screen whose script is
-// missing or whose game is not built yet is skipped with a note.
+// Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame in CPU
+// time of the game's thread: the update (input, actions, timers) and the render of each frame, and
+// against the render the same images drawn at the same places as a flat list of pixman composites
+// (no scene graph, no per-node work). Each screen plays its own replay script, bench/data/NAME.script,
+// in a fresh process; a screen whose script is missing or whose game is not built yet is skipped
+// with a note.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
@@ -55,9 +56,9 @@ int timeScreen(const std::string& name, FILE* out) {
     session.play(script.measure, [&](double updateMs) {
         engine::Scene* scene = session.scene();
         if (!scene) return;
-        auto t0 = bench::Clock::now();
+        double t0 = bench::cpuMs();
         renderer.renderScene(scene);
-        double renderMs = bench::msSince(t0);
+        double renderMs = bench::cpuMs() - t0;
         update.push_back(updateMs);
         render.push_back(renderMs);
         frame.push_back(updateMs + renderMs);
@@ -65,9 +66,9 @@ int timeScreen(const std::string& name, FILE* out) {
             renderer.setDrawLog(&log);
             renderer.renderScene(scene);
             renderer.setDrawLog(nullptr);
-            auto f0 = bench::Clock::now();
+            double f0 = bench::cpuMs();
             log.replay();
-            flat.push_back(bench::msSince(f0));
+            flat.push_back(bench::cpuMs() - f0);
             sampledRender.push_back(renderMs);
             log.clear();
         }

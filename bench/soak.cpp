@@ -1,7 +1,8 @@
 // Game time played in a loop through every level (opened from the level select, played as in their
 // screen scripts, left through the exit pop-up), headless and without rendering, as a long replay
-// runs. Compares the live nodes and resident memory at the end with those after the first cycle,
-// both taken back on the level select, and prints how much faster than real time the game ran.
+// runs (timed in CPU time of the game's thread). Compares the live nodes and resident memory at the end with
+// those after the first cycle, both taken back on the level select, and prints how much faster than real time
+// the game ran.
 //
 //   bench-soak               10 game minutes (the CI run)
 //   bench-soak --minutes 60  the full hour, by hand
@@ -22,7 +23,7 @@ int soak(double minutes, FILE* out) {
     }
     const host::Script& levels = std::get<host::Script>(cycle);
     bench::Session session;
-    auto t0 = bench::Clock::now();
+    double t0 = bench::cpuMs();
     session.run(std::get<host::Script>(bench::parse(bench::kToLevelSelect, "soak")));
     session.run(levels);
     size_t firstNodes = bench::liveNodes();
@@ -32,9 +33,10 @@ int soak(double minutes, FILE* out) {
         session.run(levels);
         ++cycles;
     }
-    double wall = bench::msSince(t0) / 1000;
-    std::fprintf(out, "ok %d %f %zu %zu %f %f %s\n", cycles, double(session.frames()) / 60 / wall, firstNodes,
-                 bench::liveNodes(), firstRss, bench::statusMb("VmRSS"), session.screenClass().c_str());
+    double seconds = (bench::cpuMs() - t0) / 1000;
+    std::fprintf(out, "ok %d %f %zu %zu %f %f %s\n", cycles, double(session.frames()) / 60 / seconds,
+                 firstNodes, bench::liveNodes(), firstRss, bench::statusMb("VmRSS"),
+                 session.screenClass().c_str());
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,8 +90,16 @@ inline double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// Milliseconds of CPU time used by the calling thread. The game runs on one thread, and a busy
+// machine (a CI runner, builds beside it) stretches wall-clock times but not this.
+inline double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 // The game as the headless runner plays it (no trace kept), on the 768 x 1024 frame the figures are
-// taken at. play() hands every frame to a callback with the time its update took.
+// taken at. play() hands every frame to a callback with the CPU time its update took.
 class Session {
   public:
     Session() : trace_(nullptr), runner_(app_, trace_, config()) {}
@@ -111,14 +120,14 @@ class Session {
     void play(const host::Script& s, const std::function<void(double updateMs)>& onFrame) {
         double pending = 0;
         auto input = [&](host::Command c) {
-            auto t0 = Clock::now();
+            double t0 = cpuMs();
             one(std::move(c));
-            pending += msSince(t0);
+            pending += cpuMs() - t0;
         };
         auto frame = [&] {
-            auto t0 = Clock::now();
+            double t0 = cpuMs();
             one(host::cmd::Frame{1});
-            onFrame(pending + msSince(t0));
+            onFrame(pending + cpuMs() - t0);
             pending = 0;
         };
         for (const auto& line : s.lines) {

@@ -589,8 +589,39 @@ void Renderer::submit(Node* node, const DrawState& state) {
     impl_->queue.emplace_back(node, state);
 }
 
+namespace {
+
+// A sprite that paints every pixel of the target with an opaque image copied as it is: nothing drawn
+// before it shows.
+bool coversTarget(Node* n, const DrawState& s, int w, int h) {
+    auto* sprite = dynamic_cast<Sprite*>(n);
+    Texture* t = sprite ? sprite->getTexture() : nullptr;
+    if (!t || !t->isOpaque() || sprite->getBlend() != Blend::Normal || s.opacity < 1 ||
+        !(s.color == Color3B::WHITE) || sprite->isFlippedX() || sprite->isFlippedY())
+        return false;
+    if (s.clip && (s.clip->stencil || s.clip->x0 > 0 || s.clip->y0 > 0 || s.clip->x1 < w || s.clip->y1 < h))
+        return false;
+    if (!s.transform.isTranslationOnly() || !(sprite->getContentSize() == t->size())) return false;
+    // Placed as drawTexture places an unscaled image: its offset rounded to whole pixels.
+    double left = std::round(s.transform.tx), top = std::round(h - (s.transform.ty + t->height()));
+    return left <= 0 && top <= 0 && left + t->width() >= w && top + t->height() >= h;
+}
+
+} // namespace
+
 void Renderer::render(Node* node, const DrawState& parent) {
-    if (!node) return;
+    renderTree(node, parent, false);
+}
+
+void Renderer::renderScene(Node* scene) {
+    renderTree(scene, DrawState{}, true);
+}
+
+void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) {
+    if (!node) {
+        if (clearFirst) clear({0, 0, 0, 255});
+        return;
+    }
     size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();
     if (queueMark == 0) impl_->cache.age();
     node->visit(*this, parent);
@@ -598,18 +629,24 @@ void Renderer::render(Node* node, const DrawState& parent) {
     std::stable_sort(first, impl_->queue.end(), [](const auto& x, const auto& y) {
         return x.first->getGlobalZOrder() < y.first->getGlobalZOrder();
     });
+    // Whatever lies under the last opaque full-frame image is never seen: start there, without a clear.
+    // A draw log sees every draw, so the flat baseline it gives still draws them all.
+    size_t start = queueMark;
+    if (!impl_->log)
+        for (size_t i = impl_->queue.size(); i-- > queueMark;)
+            if (coversTarget(impl_->queue[i].first, impl_->queue[i].second, impl_->w, impl_->h)) {
+                start = i;
+                clearFirst = false;
+                break;
+            }
+    if (clearFirst) clear({0, 0, 0, 255});
     // Index loop: a draw may not add to the queue, but stay safe if one does.
-    for (size_t i = queueMark; i < impl_->queue.size(); ++i) {
+    for (size_t i = start; i < impl_->queue.size(); ++i) {
         auto [n, s] = impl_->queue[i];
         n->draw(*this, s);
     }
     impl_->queue.resize(queueMark);
     impl_->clips.resize(clipMark);
-}
-
-void Renderer::renderScene(Node* scene) {
-    clear({0, 0, 0, 255});
-    render(scene, DrawState{});
 }
 
 } // namespace engine

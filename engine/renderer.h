@@ -89,6 +89,7 @@ class Renderer {
     bool writePng(const std::string& path) const;
 
   private:
+    void renderTree(Node* node, const DrawState& parent, bool clearFirst);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
