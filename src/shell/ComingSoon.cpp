@@ -16,18 +16,12 @@ bool ComingSoon::init(int n) {
     if (!Layer::init()) return false;
     levelNo = n;
 
-    auto* background = Sprite::create("BA_NewLevel_Screen_BG.png");
-    background->setPosition(384, 512);
-    addChild(background);
+    Sprite::addTo(this, "BA_NewLevel_Screen_BG.png", {384, 512});
 
     // The level's own button, gently pulsing, over a card that says it is on its way.
-    auto* card = Sprite::create("BA_NewLevels_Popup.png");
-    card->setPosition(384, 512);
-    addChild(card);
+    Sprite::addTo(this, "BA_NewLevels_Popup.png", {384, 512});
 
-    auto* level = Sprite::create("New_Level_" + std::to_string(levelNo) + ".png");
-    level->setPosition(384, 600);
-    addChild(level);
+    auto* level = Sprite::addTo(this, "New_Level_" + std::to_string(levelNo) + ".png", {384, 600});
     kit::pulse(level);
 
     auto* text = Label::createWithTTF("Coming soon!", "JungleAdventurer.ttf", 64);

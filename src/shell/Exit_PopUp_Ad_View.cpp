@@ -33,19 +33,15 @@ bool Exit_PopUp_Ad_View::init() {
     Plexad::hideBannerAds();
     Plexad::showRectangleBanner(Plexad::CENTER);
 
-    background = Sprite::create("BA_NewLevel_Screen_BG.png");
-    background->setPosition(384 * designScale.x, 512 * designScale.y);
-    addChild(background);
+    background = Sprite::addTo(this, "BA_NewLevel_Screen_BG.png", {384 * designScale.x, 512 * designScale.y});
 
     backdrop = addButton(this, "ExitScreen_bg_black.png", {win.width / 2, win.height / 2},
                          [this](Ref* s, TouchEventType t) { touchEvent(s, t); });
 
     // The card and its buttons draw over everything else on screen.
-    questionCard = Sprite::create("ExitScreen_exit.png");
-    questionCard->setPosition(384 * designScale.x, 414 * designScale.y);
+    questionCard = Sprite::addTo(this, "ExitScreen_exit.png", {384 * designScale.x, 414 * designScale.y});
     questionCard->setScale(designScale.x, designScale.y);
     questionCard->setGlobalZOrder(100);
-    addChild(questionCard);
 
     float row = 336 * designScale.y - 20;
     yesButton = addButton(this, "ExitScreen_yes_button.png", {277 * designScale.x, row},

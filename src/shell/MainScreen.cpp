@@ -22,45 +22,29 @@ bool MainScreen::init() {
     Analytics::setCurrentScreen("MainScreen", "MainScreen");
     Analytics::logEvent("MainScreen");
 
-    background = Sprite::create("MS_Mainscreen_BG.png");
-    background->setPosition(384, 512);
-    addChild(background);
+    background = Sprite::addTo(this, "MS_Mainscreen_BG.png", {384, 512});
 
-    moreGamesButton = Sprite::create("more_games_button.png");
-    moreGamesButton->setPosition(65, 970);
-    addChild(moreGamesButton);
+    moreGamesButton = Sprite::addTo(this, "more_games_button.png", {65, 970});
     kit::wobble(moreGamesButton);
 
-    princess = Sprite::create("MS_M_Princess.png");
-    princess->setPosition(598.956f, 224.871f);
-    addChild(princess);
+    princess = Sprite::addTo(this, "MS_M_Princess.png", {598.956f, 224.871f});
 
     // The title bobs: a 10-point dip while it breathes in, another while it breathes out.
-    title = Sprite::create("MS_Game_Title.png");
-    title->setPosition(384, 853.25f);
-    addChild(title, 10);
+    title = Sprite::addTo(this, "MS_Game_Title.png", {384, 853.25f}, 10);
     title->runAction(RepeatForever::create(
         Sequence::create(Spawn::create(ScaleTo::create(1.0f, 0.9f), JumpBy::create(1.0f, {0, 0}, -10, 1)),
                          Spawn::create(ScaleTo::create(1.0f, 1.0f), JumpBy::create(1.0f, {0, 0}, -10, 1)))));
 
-    playButton = Sprite::create("MS_Play_Button.png");
-    playButton->setPosition(628.379f, 632.582f);
-    addChild(playButton, 10);
+    playButton = Sprite::addTo(this, "MS_Play_Button.png", {628.379f, 632.582f}, 10);
     kit::wobble(playButton);
 
-    videoButton = Sprite::create("YoutubeButton.png");
-    videoButton->setPosition(650, 100);
+    videoButton = Sprite::addTo(this, "YoutubeButton.png", {650, 100});
     videoButton->setScale(0.5f);
-    addChild(videoButton);
     kit::pulse(videoButton, 0.6f, 0.5f);
 
-    phone = Sprite::create("MS_M_Mobile.png");
-    phone->setPosition(218.566f, 354.38f);
-    addChild(phone);
+    phone = Sprite::addTo(this, "MS_M_Mobile.png", {218.566f, 354.38f});
 
-    iconAdFrame = Sprite::create("ad_popup.png");
-    iconAdFrame->setPosition(10000, 10000);
-    addChild(iconAdFrame, 10);
+    iconAdFrame = Sprite::addTo(this, "ad_popup.png", {10000, 10000}, 10);
     if (Plexad::isIconADLoaded()) {
         StoreiconadX = 684;
         StoreiconadY = 946;
