@@ -54,8 +54,6 @@ bool Exit_PopUp_Ad_View::init() {
          {static_cast<Node*>(yesButton), static_cast<Node*>(noButton), static_cast<Node*>(moreGamesButton)})
         b->setGlobalZOrder(100);
 
-    loadLevelValues();
-
     LevelButtonSet set;
     levelList = addLevelStrip(
         this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },

@@ -45,6 +45,7 @@ void placeLeastPlayedFirst(const LevelButtonSet& set, const std::array<Vec2, kLe
 
 ScrollView* addLevelStrip(Node* layer, LevelButtonSet& set, Widget::TouchCallback listener,
                           ScrollView::ScrollCallback scrolled) {
+    loadLevelValues();
     auto* list = ScrollView::create();
     list->setDirection(ScrollView::Direction::HORIZONTAL);
     list->setPosition(384, 120);

@@ -27,9 +27,9 @@ LevelButtonSet addLevelButtons(engine::ScrollView* list, float tagScale,
 // Puts the button of the k-th least-played level at slots[k].
 void placeLeastPlayedFirst(const LevelButtonSet& set, const std::array<engine::Vec2, kLevelCount>& slots);
 
-// The horizontal strip of the loading screen and the exit pop-up, added to `layer`: every level from the
-// stored counters, least played first, slot k at (200 (k + 1), 125) (x design-relative), as in
-// set.levelSlots.
+// The horizontal strip of the loading screen and the exit pop-up, added to `layer`: LevelValue reloaded
+// from the stored counters, then every level least played first, slot k at (200 (k + 1), 125) (x
+// design-relative), as in set.levelSlots.
 engine::ScrollView* addLevelStrip(engine::Node* layer, LevelButtonSet& set,
                                   engine::Widget::TouchCallback listener,
                                   engine::ScrollView::ScrollCallback scrolled);

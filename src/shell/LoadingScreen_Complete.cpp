@@ -75,8 +75,6 @@ bool LoadingScreen_Complete::init() {
     loadingFigure->runAction(RepeatForever::create(Animate::create(
         Animation::create({"Loading_1.png", "Loading_2.png", "Loading_3.png", "Loading_4.png"}, 0.3f))));
 
-    loadLevelValues();
-
     LevelButtonSet set;
     levelList = addLevelStrip(
         this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
