@@ -300,7 +300,8 @@ void Node::visit(Renderer& r, const DrawState& parent) {
     if (!visible_) return;
     DrawState own = childState(parent);
     DrawState down = handDown(own);
-    auto kids = getChildren();
+    // Visiting only hands nodes to the renderer, so the list stays as it is: no copy each frame.
+    const auto& kids = getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i)
         kids[i]->visit(r, down);

@@ -626,9 +626,12 @@ void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) 
     if (queueMark == 0) impl_->cache.age();
     node->visit(*this, parent);
     auto first = impl_->queue.begin() + long(queueMark);
-    std::stable_sort(first, impl_->queue.end(), [](const auto& x, const auto& y) {
+    auto byGlobalZ = [](const auto& x, const auto& y) {
         return x.first->getGlobalZOrder() < y.first->getGlobalZOrder();
-    });
+    };
+    // Most frames have no global z at all: then the tree order stands and the sort's buffer is not needed.
+    if (!std::is_sorted(first, impl_->queue.end(), byGlobalZ))
+        std::stable_sort(first, impl_->queue.end(), byGlobalZ);
     // Whatever lies under the last opaque full-frame image is never seen: start there, without a clear.
     // A draw log sees every draw, so the flat baseline it gives still draws them all.
     size_t start = queueMark;
