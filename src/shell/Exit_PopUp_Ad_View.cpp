@@ -126,8 +126,7 @@ void Exit_PopUp_Ad_View::OnButtonClick(Ref* sender, TouchEventType type) {
     Plexad::hideIconAd();
     Plexad::hideRectangleBanner();
     Plexad::showBannerAdsTop();
-    countLevelPlay(n);
-    shell::replaceWholeStack(createLevelScene(n));
+    openLevel(n);
 }
 
 void Exit_PopUp_Ad_View::color_testScroll(Ref*, ScrollView::EventType) {}

@@ -12,9 +12,10 @@
 #include "minigames/PlayView.h"
 #include "minigames/PopItView.h"
 #include "minigames/ToyCollect.h"
-#include "shell/ComingSoon.h"
+#include "shell/LevelPlays.h"
+#include "shell/SceneStack.h"
 
-// One line per level: a mini-game swaps its ComingSoon line for its own createScene when it lands.
+// One line per level.
 engine::Scene* createLevelScene(int levelNo) {
     switch (levelNo) {
     case 1:
@@ -44,4 +45,9 @@ engine::Scene* createLevelScene(int levelNo) {
     default:
         return nullptr;
     }
+}
+
+void openLevel(int levelNo) {
+    countLevelPlay(levelNo);
+    shell::replaceWholeStack(createLevelScene(levelNo));
 }

@@ -1,7 +1,12 @@
 #pragma once
-// Level n (1..12) to its mini-game's scene; nullptr outside 1..12.
+// Level n (1..12) to its mini-game's scene, and the last two steps of opening a level from a menu.
 namespace engine {
 class Scene;
 }
 
+// Level n's scene; nullptr outside 1..12.
 engine::Scene* createLevelScene(int levelNo);
+
+// Counts one play of level n and opens its scene in place of the running one and of any paused game
+// under it. Outside 1..12 it counts nothing and opens nothing.
+void openLevel(int levelNo);

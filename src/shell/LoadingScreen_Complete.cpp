@@ -3,7 +3,6 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/ease.h"
 #include "minigames/MiniGameKit.h"
 #include "services/AdSponsor.h"
@@ -126,9 +125,7 @@ void LoadingScreen_Complete::Open_Level(float) {
         PLXNativeJNI::hideNativeAds();
     }
     // A level outside 1..12 counts nothing and opens nothing: the screen stays.
-    if (!isLevel(LEVEL_NO)) return;
-    countLevelPlay(LEVEL_NO);
-    Director::instance().replaceScene(createLevelScene(LEVEL_NO));
+    openLevel(LEVEL_NO);
 }
 
 void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
@@ -143,8 +140,7 @@ void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
     Plexad::hideRectangleBanner();
     Plexad::showBannerAdsTop();
     PLXNativeJNI::hideNativeAds();
-    countLevelPlay(n);
-    Director::instance().replaceScene(createLevelScene(n));
+    openLevel(n);
 }
 
 void LoadingScreen_Complete::color_testScroll(Ref*, ScrollView::EventType) {}

@@ -6,7 +6,6 @@
 #include "services/Plexad.h"
 #include "shell/Globals.h"
 #include "shell/LevelTable.h"
-#include "shell/SceneStack.h"
 #include "shell/ScreenListeners.h"
 
 using namespace engine;
@@ -96,8 +95,7 @@ void PlayArea_NewScreen::OnButtonClick(Ref* sender, TouchEventType type) {
     Plexad::showInterstitialAds();
     Plexad::hideIconAd();
     Plexad::hideRectangleBanner();
-    countLevelPlay(n);
-    shell::replaceWholeStack(createLevelScene(n));
+    openLevel(n);
 }
 
 void PlayArea_NewScreen::CloseButton_OnButtonClick(Ref*, TouchEventType type) {
