@@ -21,7 +21,6 @@ namespace {
 // leaves the layer's other actions (the banner and music keep-alive) running.
 constexpr int kPhoneSequenceTag = 0x0CA11;
 
-const engine::Vec2 kParked = {10000, 10000};
 const char* const kFont = "JungleAdventurer.ttf";
 const engine::Color4B kTimerColour = {191, 24, 90, 255};
 
@@ -40,7 +39,7 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
 
 engine::Layer* addScreenLayer(engine::Node* parent) {
     engine::Layer* layer = engine::Layer::create();
-    layer->setPosition(kParked);
+    layer->setPosition(kit::kParked);
     parent->addChild(layer);
     return layer;
 }
@@ -49,7 +48,7 @@ void show(engine::Node* screen) {
     screen->setPosition(0, 0);
 }
 void hide(engine::Node* screen) {
-    screen->setPosition(kParked);
+    screen->setPosition(kit::kParked);
 }
 
 std::string twoDigits(int value) {
@@ -137,7 +136,7 @@ void Calling_view::buildDialPad() {
                                                engine::TextVAlignment::TOP);
     dialedLabel->setTextColor({255, 255, 255, 255});
     dialedLabel->setOpacity(255);
-    dialedLabel->setPosition(kParked);
+    dialedLabel->setPosition(kit::kParked);
     addChild(dialedLabel, 1);
 }
 
@@ -347,7 +346,7 @@ void Calling_view::ToolCome(int mode) {
     if (mode == 2) {
         digitCount = 0;
         dialedLabel->setString("");
-        dialedLabel->setPosition(kParked);
+        dialedLabel->setPosition(kit::kParked);
         dialedText.clear();
     } else if (mode == 3) {
         for (int k = 1; k <= 10; ++k)

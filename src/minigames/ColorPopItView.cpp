@@ -28,7 +28,7 @@ bool ColorPopItView::init() {
         bubbles[n - 1] = engine::Sprite::addTo(
             this, kit::numbered("Color_KXOTW_Pop_%d_%d.png", kColourSet, n), bubbleSlots[n - 1]);
     }
-    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", {10000, 10000});
+    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kit::kParked);
 
     toolState = popit::kReady;
     touchBusy = 0;

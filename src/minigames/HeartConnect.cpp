@@ -15,7 +15,6 @@
 
 namespace {
 
-const engine::Vec2 kParked = {10000, 10000};
 const engine::Color4F kLineColour = {253 / 255.0f, 242 / 255.0f, 81 / 255.0f, 1.0f};
 constexpr float kTrailPointSize = 10;
 constexpr float kSegmentRadius = 3;
@@ -38,7 +37,7 @@ bool HeartConnect::init() {
                                     kit::designPoint(384, 512));
 
     for (int i = 1; i <= kPoolSize; ++i) {
-        dots[i] = engine::Sprite::addTo(this, "MagicPV_dot.png", kParked);
+        dots[i] = engine::Sprite::addTo(this, "MagicPV_dot.png", kit::kParked);
         dots[i]->setVisible(false);
     }
     const heartconnect::DotShape& shape = heartconnect::shapeFor(DotConnect);

@@ -42,7 +42,7 @@
 // kit::numbered the numbered file names and kit::play a sound played once.
 // The panel a game gets is in its global (Coin_Calling_view, CoinPanal_PopItView, ...).
 //
-// [SECTION] Design-relative scaling
+// [SECTION] Design-relative scaling, parking
 // [SECTION] The class table and the start steps A-F
 // [SECTION] Scene factory
 // [SECTION] Touch listener, touch point, touch gate, touch_manage
@@ -64,7 +64,7 @@ class coin_panal;
 
 namespace kit {
 
-// [SECTION] Design-relative scaling
+// [SECTION] Design-relative scaling, parking
 // Design values scale by the window against 768 x 1024 (factor 1 under the exact-fit view); offsets
 // written "plus n points" are added after scaling.
 float designScaleX();
@@ -78,6 +78,10 @@ inline float designY(float y) {
 inline engine::Vec2 designPoint(float x, float y) {
     return {designX(x), designY(y)};
 }
+
+// Parking: a node is hidden by moving it here, far off screen, and shown by moving it back. A parked
+// node still answers hit tests there, so handlers gate on state, not on where a node is.
+inline constexpr engine::Vec2 kParked{10000, 10000};
 
 // [SECTION] The class table and the start steps A-F
 // One row per mini-game class: the start steps it runs (letters A-F, in its order), its analytics

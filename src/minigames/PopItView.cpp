@@ -9,8 +9,6 @@
 
 namespace {
 
-const engine::Vec2 kParked = {10000, 10000};
-
 std::string labelFile(int b, int n) {
     return (b == 2 ? "" : "A_") + std::to_string(n) + ".png";
 }
@@ -27,7 +25,7 @@ bool PopItView::init() {
     if (panel) {
         if (board() == 1) {
             panel->nextButton->setVisible(false);
-            panel->nextButton->setPosition(kParked);
+            panel->nextButton->setPosition(kit::kParked);
         }
         panel->playAreaButton->setPosition({kit::designX(259) + 105, kit::designY(955)});
     }
@@ -56,7 +54,7 @@ bool PopItView::init() {
         bubbleLabels[n - 1] = engine::Sprite::addTo(this, labelFile(b, n), at);
         bubbleLabels[n - 1]->setOpacity(120);
     }
-    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kParked);
+    tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kit::kParked);
 
     toolState = popit::kReady;
     touchBusy = 0;

@@ -104,7 +104,7 @@ void Exit_PopUp_Ad_View::No_touchEvent(Ref*, TouchEventType type) {
 
     for (Node* n : {static_cast<Node*>(backdrop), static_cast<Node*>(yesButton), static_cast<Node*>(noButton),
                     static_cast<Node*>(moreGamesButton), static_cast<Node*>(questionCard)})
-        n->setPosition(10000, 10000);
+        n->setPosition(kit::kParked);
 }
 
 void Exit_PopUp_Ad_View::More_touchEvent(Ref*, TouchEventType type) {

@@ -44,7 +44,7 @@ bool MainScreen::init() {
 
     phone = Sprite::addTo(this, "MS_M_Mobile.png", {218.566f, 354.38f});
 
-    iconAdFrame = Sprite::addTo(this, "ad_popup.png", {10000, 10000}, 10);
+    iconAdFrame = Sprite::addTo(this, "ad_popup.png", kit::kParked, 10);
     if (Plexad::isIconADLoaded()) {
         StoreiconadX = 684;
         StoreiconadY = 946;

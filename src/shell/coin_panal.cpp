@@ -48,7 +48,7 @@ bool coin_panal::init() {
     playAreaButton =
         engine::Sprite::addTo(this, "New_Play_Button.png", kit::designPoint(63, 955) - engine::Vec2(0, 180));
 
-    iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", {10000, 10000}, 10);
+    iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", kit::kParked, 10);
     kit::placeIconAd(iconAdFrame, {698, 947}, {698, 936}, 90);
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
