@@ -120,12 +120,7 @@ void Exit_PopUp_Ad_View::OnButtonClick(Ref* sender, TouchEventType type) {
     int n = levelOfButton(sender);
     if (n == 0) return;
     opening = true;
-    audio().stopAll();
-    LEVEL_NO = n;
-    Plexad::showInterstitialAds();
-    Plexad::hideIconAd();
-    Plexad::hideRectangleBanner();
-    Plexad::showBannerAdsTop();
+    startStripLevel(n);
     openLevel(n);
 }
 

@@ -1,7 +1,9 @@
 #include "shell/LevelButtons.h"
 
 #include "engine/animation.h"
+#include "engine/audio.h"
 #include "minigames/MiniGameKit.h"
+#include "services/Plexad.h"
 #include "shell/Globals.h"
 
 #include <string>
@@ -64,6 +66,15 @@ ScrollView* addLevelStrip(Node* layer, LevelButtonSet& set, Widget::TouchCallbac
 
     layer->addChild(list);
     return list;
+}
+
+void startStripLevel(int n) {
+    audio().stopAll();
+    LEVEL_NO = n;
+    Plexad::showInterstitialAds();
+    Plexad::hideIconAd();
+    Plexad::hideRectangleBanner();
+    Plexad::showBannerAdsTop();
 }
 
 void moveScrollThumb(Node* thumb, float percent, float top, float bottom) {

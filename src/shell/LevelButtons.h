@@ -34,6 +34,10 @@ engine::ScrollView* addLevelStrip(engine::Node* layer, LevelButtonSet& set,
                                   engine::Widget::TouchCallback listener,
                                   engine::ScrollView::ScrollCallback scrolled);
 
+// The first steps of an accepted level tap on either strip: every sound stopped, LEVEL_NO = n, the
+// interstitial asked for, the icon and rectangle ads hidden, the top banner shown.
+void startStripLevel(int n);
+
 // Moves a scroll thumb along its track for a vertical scroll of `percent` (0 top, 100 bottom): from
 // `top` down by 3.1 points a percent, kept strictly between `bottom` and `top`.
 void moveScrollThumb(engine::Node* thumb, float percent, float top, float bottom);

@@ -133,12 +133,7 @@ void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
     int n = levelOfButton(sender);
     if (n == 0) return;
     opening = true;
-    audio().stopAll();
-    LEVEL_NO = n;
-    Plexad::showInterstitialAds();
-    Plexad::hideIconAd();
-    Plexad::hideRectangleBanner();
-    Plexad::showBannerAdsTop();
+    startStripLevel(n);
     PLXNativeJNI::hideNativeAds();
     openLevel(n);
 }
