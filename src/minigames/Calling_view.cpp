@@ -140,17 +140,24 @@ void Calling_view::buildDialPad() {
     addChild(dialedLabel, 1);
 }
 
-void Calling_view::buildOutgoingScreen() {
-    engine::Sprite::addTo(outgoingLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
+// The outgoing and the accepted call's screens differ only in where the caller's picture sits.
+void Calling_view::buildCallScreen(engine::Layer* screen, engine::Sprite* (&pictures)[11],
+                                   engine::Vec2 pictureAt, engine::Label*& minuteLabel,
+                                   engine::Label*& secondLabel, engine::Sprite*& endKey) {
+    engine::Sprite::addTo(screen, "vuq_back_screen.png", kit::designPoint(384, 512));
     for (int k = 1; k <= 10; ++k) {
-        outgoingPictures[k] = engine::Sprite::addTo(outgoingLayer, callScreenFile(k),
-                                                    {kit::designX(384), kit::designY(512) + 10});
-        outgoingPictures[k]->setVisible(false);
+        pictures[k] = engine::Sprite::addTo(screen, callScreenFile(k), pictureAt);
+        pictures[k]->setVisible(false);
     }
-    outgoingMinuteLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
-    addLabel(outgoingLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
-    outgoingSecondLabel = addLabel(outgoingLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
-    outgoingEndKey = engine::Sprite::addTo(outgoingLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+    minuteLabel = addLabel(screen, "00", 35, kTimerColour, kit::designPoint(338, 303));
+    addLabel(screen, ":", 35, kTimerColour, kit::designPoint(387, 303));
+    secondLabel = addLabel(screen, "00", 35, kTimerColour, kit::designPoint(435, 303));
+    endKey = engine::Sprite::addTo(screen, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+}
+
+void Calling_view::buildOutgoingScreen() {
+    buildCallScreen(outgoingLayer, outgoingPictures, {kit::designX(384), kit::designY(512) + 10},
+                    outgoingMinuteLabel, outgoingSecondLabel, outgoingEndKey);
 }
 
 void Calling_view::buildContactScreen() {
@@ -191,15 +198,8 @@ void Calling_view::buildIncomingScreen() {
 }
 
 void Calling_view::buildInCallScreen() {
-    engine::Sprite::addTo(inCallLayer, "vuq_back_screen.png", kit::designPoint(384, 512));
-    for (int k = 1; k <= 10; ++k) {
-        inCallPictures[k] = engine::Sprite::addTo(inCallLayer, callScreenFile(k), kit::designPoint(378, 512));
-        inCallPictures[k]->setVisible(false);
-    }
-    inCallMinuteLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(338, 303));
-    addLabel(inCallLayer, ":", 35, kTimerColour, kit::designPoint(387, 303));
-    inCallSecondLabel = addLabel(inCallLayer, "00", 35, kTimerColour, kit::designPoint(435, 303));
-    inCallEndKey = engine::Sprite::addTo(inCallLayer, "Vuq_B_End_Button.png", kit::designPoint(384, 206));
+    buildCallScreen(inCallLayer, inCallPictures, kit::designPoint(378, 512), inCallMinuteLabel,
+                    inCallSecondLabel, inCallEndKey);
     // Its screen has not been shown yet: a tap there while the phone rings must not end a call.
     kit::disarm(inCallEndKey);
 }

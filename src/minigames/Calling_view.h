@@ -82,6 +82,8 @@ class Calling_view : public engine::Layer {
   private:
     void buildStatusBar();
     void buildDialPad();
+    void buildCallScreen(engine::Layer* screen, engine::Sprite* (&pictures)[11], engine::Vec2 pictureAt,
+                         engine::Label*& minuteLabel, engine::Label*& secondLabel, engine::Sprite*& endKey);
     void buildOutgoingScreen();
     void buildContactScreen();
     void buildIncomingScreen();
