@@ -121,11 +121,9 @@ void Calling_view::buildStatusBar() {
 void Calling_view::buildDialPad() {
     engine::Sprite::addTo(this, "CallVpannel.png", kit::designPoint(384, 721.758f));
     for (int k = 1; k <= 10; ++k) {
-        char file[40];
-        std::snprintf(file, sizeof file, "Vuq_B_0%d_Num_Button.png", k);
         engine::Vec2 at =
             k == 10 ? kit::designPoint(385, 225) : kit::designPoint(kKeyX[(k - 1) % 3], kKeyY[(k - 1) / 3]);
-        numberKeys[k - 1] = engine::Sprite::addTo(this, file, at);
+        numberKeys[k - 1] = engine::Sprite::addTo(this, kit::numbered("Vuq_B_0%d_Num_Button.png", k), at);
     }
     contactKey = engine::Sprite::addTo(this, "Vuq_B_Contact_Button.png", kit::designPoint(540, 225));
     contactKey->setScale(0.7f);

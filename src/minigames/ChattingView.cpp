@@ -15,7 +15,6 @@
 #include "engine/random.h"
 #include "minigames/PhoneStatusBar.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,14 +63,9 @@ const engine::Vec2 kKeyInPage[5] = {{226, 167}, {397, 167}, {542, 167}, {311, 97
 constexpr float kSlideUp = 350;
 
 std::string keyboardImage(int kind) {
-    char file[40];
-    if (kind <= 5)
-        std::snprintf(file, sizeof file, "text_thumb_0%d_Zorp.png", kind);
-    else if (kind <= 10)
-        std::snprintf(file, sizeof file, "emoji_0%d_Zorp_.png", kind - 5);
-    else
-        std::snprintf(file, sizeof file, "gif_thumb_0%d_Zorp.png", kind - 10);
-    return file;
+    if (kind <= 5) return kit::numbered("text_thumb_0%d_Zorp.png", kind);
+    if (kind <= 10) return kit::numbered("emoji_0%d_Zorp_.png", kind - 5);
+    return kit::numbered("gif_thumb_0%d_Zorp.png", kind - 10);
 }
 
 } // namespace
@@ -392,10 +386,9 @@ void ChattingView::emojiItem(const char* bubbleFile, engine::Vec2 anchor, int em
     bubble->runAction(bounceOutTo(0.2f, 0.95f));
     postItem(bubble);
 
-    char file[40];
-    std::snprintf(file, sizeof file, "hart_emoji_use_%d_01.png", emoji);
     engine::Size size = bubble->getContentSize();
-    engine::Sprite* face = engine::Sprite::addTo(bubble, file, {size.width / 2, size.height / 2 + 15});
+    engine::Sprite* face = engine::Sprite::addTo(bubble, kit::numbered("hart_emoji_use_%d_01.png", emoji),
+                                                 {size.width / 2, size.height / 2 + 15});
     face->runAction(forever({engine::ScaleTo::create(0.4f, 0.9f), engine::ScaleTo::create(0.4f, 1.0f)}));
     addSparkle(bubble, kShineFile, shineAt.x, shineAt.y, 1.0f, 0.7f);
 }
