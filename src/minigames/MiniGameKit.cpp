@@ -120,16 +120,23 @@ coin_panal* startSteps(engine::Layer* game) {
 
 // [SECTION] Touch listener and touch point
 
-void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
+void registerTouchListener(engine::Node* owner, bool swallow,
+                           std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
                            std::function<void(engine::Touch*, engine::Event*)> ended) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    const GameRow* row = rowFor(game->className());
-    if (row && row->swallows) listener->setSwallowTouches(true);
+    listener->setSwallowTouches(swallow);
     listener->onTouchBegan = std::move(began);
     listener->onTouchMoved = std::move(moved);
     listener->onTouchEnded = std::move(ended);
-    engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, game);
+    engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, owner);
+}
+
+void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
+                           std::function<void(engine::Touch*, engine::Event*)> moved,
+                           std::function<void(engine::Touch*, engine::Event*)> ended) {
+    const GameRow* row = rowFor(game->className());
+    registerTouchListener(game, row && row->swallows, std::move(began), std::move(moved), std::move(ended));
 }
 
 void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touchPoint) {

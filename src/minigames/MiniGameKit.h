@@ -123,6 +123,13 @@ template <class T, class... Args> engine::Scene* createScene(Args&&... args) {
 }
 
 // [SECTION] Touch listener, touch point, touch gate, touch_manage
+// The one way a screen listens to touches: a one-by-one listener at `owner`'s scene-graph priority,
+// swallowing or not. The menu screens and the panel call it directly; a game through its row (below).
+void registerTouchListener(engine::Node* owner, bool swallow,
+                           std::function<bool(engine::Touch*, engine::Event*)> began,
+                           std::function<void(engine::Touch*, engine::Event*)> moved,
+                           std::function<void(engine::Touch*, engine::Event*)> ended);
+// The same for a mini-game, swallowing where its row says so.
 void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
                            std::function<void(engine::Touch*, engine::Event*)> ended);

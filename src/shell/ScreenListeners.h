@@ -3,18 +3,17 @@
 // priority, bound to the screen's own handlers of those names.
 #include "engine/director.h"
 #include "engine/events.h"
+#include "minigames/MiniGameKit.h"
 
 namespace shell {
 
+// The touches through the kit's one touch listener; the dispatcher is made sure to be on.
 template <class T> void listenToTouches(T* screen, bool swallow) {
-    auto* l = engine::EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(swallow);
-    l->onTouchBegan = [screen](engine::Touch* t, engine::Event* e) { return screen->onTouchBegan(t, e); };
-    l->onTouchMoved = [screen](engine::Touch* t, engine::Event* e) { screen->onTouchMoved(t, e); };
-    l->onTouchEnded = [screen](engine::Touch* t, engine::Event* e) { screen->onTouchEnded(t, e); };
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(l, screen);
-    events.setEnabled(true);
+    kit::registerTouchListener(
+        screen, swallow, [screen](engine::Touch* t, engine::Event* e) { return screen->onTouchBegan(t, e); },
+        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchMoved(t, e); },
+        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchEnded(t, e); });
+    engine::Director::instance().eventDispatcher().setEnabled(true);
 }
 
 template <class T> void listenToKeys(T* screen) {

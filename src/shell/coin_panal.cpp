@@ -9,6 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/LoadingScreen_Complete.h"
 #include "shell/PlayArea_NewScreen.h"
+#include "shell/ScreenListeners.h"
 
 namespace {
 
@@ -51,15 +52,11 @@ bool coin_panal::init() {
     iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", kit::kParked, 10);
     kit::placeIconAd(iconAdFrame, {698, 947}, {698, 936}, 90);
 
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    auto& dispatcher = engine::Director::instance().eventDispatcher();
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    kit::registerTouchListener(
+        this, false, [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); });
+    shell::listenToKeys(this);
     return true;
 }
 
