@@ -169,10 +169,11 @@ void resample(pixman_image_t* image, const pixman_transform_t& xf, bool pad, pix
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
-// Additive drawing of a tinted, faded image at whole pixels: particles spend most of a heavy frame
-// here, and pixman's general path with a component-alpha mask is several times slower than this.
-void addTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box box, float opacity,
-               Color3B tint) {
+// Drawing of a tinted, faded image at whole pixels, added (additive blend) or over (normal blend):
+// particles spend most of a heavy frame here, and pixman's general path with a component-alpha mask
+// is several times slower than this.
+void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box box, float opacity,
+                 Color3B tint, bool add) {
     auto o = unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
     const unsigned mb = tint.b * o / 255, mg = tint.g * o / 255, mr = tint.r * o / 255, ma = o;
     auto* sbase = reinterpret_cast<const uint8_t*>(pixman_image_get_data(src));
@@ -184,26 +185,39 @@ void addTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box box
         auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(box.y0 + y) * dstride) + box.x0;
         int x = 0;
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
         const __m128i m = _mm_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
                                          short(mr), short(ma));
-        auto scale = [&](__m128i v) {
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, m), half);
+        auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
             return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        // Over: the lit source plus what it leaves of the destination (each pixel's own 255 - alpha).
+        auto over = [&](__m128i lit, __m128i under) {
+            __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lit, 0xff), 0xff);
+            return _mm_add_epi16(lit, mul(under, _mm_sub_epi16(full, alpha)));
         };
         for (; x + 4 <= box.w(); x += 4) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            __m128i lit =
-                _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
             __m128i* out = reinterpret_cast<__m128i*>(d + x);
-            _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), lit));
+            __m128i w = _mm_loadu_si128(out);
+            __m128i lo = mul(_mm_unpacklo_epi8(v, zero), m), hi = mul(_mm_unpackhi_epi8(v, zero), m);
+            if (add)
+                _mm_storeu_si128(out, _mm_adds_epu8(w, _mm_packus_epi16(lo, hi)));
+            else
+                _mm_storeu_si128(out, _mm_packus_epi16(over(lo, _mm_unpacklo_epi8(w, zero)),
+                                                       over(hi, _mm_unpackhi_epi8(w, zero))));
         }
 #endif
         for (; x < box.w(); ++x) {
             uint32_t v = s[x], w = d[x], r = 0;
-            const unsigned mul[4] = {mb, mg, mr, ma};
+            const unsigned k[4] = {mb, mg, mr, ma};
+            unsigned lit[4];
+            for (int c = 0; c < 4; ++c)
+                lit[c] = div255(((v >> (8 * c)) & 0xff) * k[c]);
             for (int c = 0; c < 4; ++c) {
-                unsigned sum = ((w >> (8 * c)) & 0xff) + div255(((v >> (8 * c)) & 0xff) * mul[c]);
+                unsigned under = (w >> (8 * c)) & 0xff;
+                unsigned sum = lit[c] + (add ? under : div255(under * (255 - lit[3])));
                 r |= uint32_t(std::min(sum, 255u)) << (8 * c);
             }
             d[x] = r;
@@ -463,9 +477,12 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
             int px = int(ix) + entry->ox, py = int(iy) + entry->oy;
             box = intersect(Box{px, py, px + entry->w, py + entry->h}, clip);
             if (box.empty()) return;
-            if (blend == Blend::Additive && !st)
-                addTinted(entry->image, box.x0 - px, box.y0 - py, impl_->target, box, state.opacity,
-                          state.color);
+            // Additive images, and snapped ones (particles) of either blend, take the direct loop.
+            bool direct = !st && (blend == Blend::Additive ||
+                                  (blend == Blend::Normal && sampling == Sampling::Snapped));
+            if (direct)
+                blendTinted(entry->image, box.x0 - px, box.y0 - py, impl_->target, box, state.opacity,
+                            state.color, blend == Blend::Additive);
             else
                 impl_->blit(entry->image, box.x0 - px, box.y0 - py, box, state.opacity, state.color, blend,
                             st);
