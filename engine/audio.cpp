@@ -46,9 +46,12 @@ bool RecordingAudio::isLooping(int id) const {
 void RecordingAudio::startSound(int id, const std::string& file, bool loop, float) {
     Sound s;
     s.loop = loop;
-    if (!loop && length_) {
-        double len = length_(file);
-        if (std::isfinite(len)) s.remaining = len;
+    // A one-shot of unknown length is let go after a while, so a long headless run does not keep
+    // every sound it ever played.
+    constexpr double kUnknownLength = 30.0;
+    if (!loop) {
+        double len = length_ ? length_(file) : kUnknownLength;
+        s.remaining = std::isfinite(len) && len >= 0 ? len : kUnknownLength;
     }
     sounds_[id] = s;
 }

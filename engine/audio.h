@@ -59,7 +59,7 @@ class RecordingAudio : public AudioEngine {
     struct Sound {
         bool loop = false;
         bool paused = false;
-        double remaining = -1; // seconds left of a one-shot; < 0 = unknown, never ends
+        double remaining = -1; // seconds left of a one-shot (unknown lengths count as 30 s); loops: -1
     };
     LengthLookup length_;
     std::map<int, Sound> sounds_;

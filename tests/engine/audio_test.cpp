@@ -54,7 +54,9 @@ TEST(RecordingAudio, OneShotEndsAfterItsLengthOnTheGameClockButNotWhilePaused) {
     EXPECT_TRUE(a.isActive(pop));
     a.update(0.1);
     EXPECT_FALSE(a.isActive(pop));
+    EXPECT_TRUE(a.isActive(unknown)); // a length it cannot tell is taken as 30 s
+    a.update(30);
+    EXPECT_FALSE(a.isActive(unknown));
     a.update(100);
-    EXPECT_TRUE(a.isActive(unknown));
     EXPECT_TRUE(a.isLooping(loop));
 }

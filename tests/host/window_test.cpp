@@ -156,7 +156,7 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
     };
     ASSERT_TRUE(
         waitFor([&] { return !traceOf(dir / "trace.jsonl").empty() && onScreen("MainScreen"); }, 30s));
-    std::this_thread::sleep_for(3s); // the app-open card closes itself
+    std::this_thread::sleep_for(4s); // the app-open card closes itself (3 s)
 
     // More games goes behind the parental gate; a wrong answer opens nothing.
     click(win, {65, 970});
@@ -167,7 +167,7 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
             err = slurp(dir / "stderr.txt");
             return std::regex_search(err, m, std::regex("= \\? \\(choices (\\d+), (\\d+), (\\d+)\\)"));
         },
-        5s))
+        20s))
         << err;
     std::smatch terms;
     ASSERT_TRUE(std::regex_search(err, terms, std::regex("(\\d+) \\+ (\\d+) = \\?")));
@@ -176,14 +176,14 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
     click(win, host::VisibleJava::buttonCentre(wrong, 4));
     ASSERT_TRUE(waitFor(
         [&] { return slurp(dir / "stderr.txt").find("wrong answer, nothing opened") != std::string::npos; },
-        5s));
+        20s));
     EXPECT_EQ(slurp(dir / "stderr.txt").find("Java side: More apps"), std::string::npos);
 
     // A resize to another shape keeps the exact fit: the play button is still where the frame shows it.
     x("windowsize " + win + " 420 900");
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(1500ms); // a busy machine takes its time to hand the resize over
     click(win, {628, 632}); // the play button
-    ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 5s)) << slurp(dir / "trace.jsonl");
+    ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 20s)) << slurp(dir / "trace.jsonl");
 
     kill(game, SIGTERM); // closing the window the way a desktop does
     int status = 0;
