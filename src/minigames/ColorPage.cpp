@@ -28,10 +28,6 @@ std::string pageFile(int page, int layer) {
     return name;
 }
 
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
-
 } // namespace
 
 // [SECTION] Building the page: init, the page layers, the pencil box, the tool buttons
@@ -126,7 +122,7 @@ void ColorPage::OnButtonClick(engine::Ref* sender, engine::TouchEventType type) 
     eraserMode = false;
     selectedColour = std::clamp(static_cast<engine::Node*>(sender)->getTag(), 1, kPencils);
     engine::logf("tag_value %d", selectedColour);
-    play("starTouch.mp3");
+    kit::play("starTouch.mp3");
 }
 
 void ColorPage::Enter_Panal(float) {
@@ -134,12 +130,12 @@ void ColorPage::Enter_Panal(float) {
         pencilBox->setTouchEnabled(true);
         return;
     }
-    play("magical_sound_1.mp3");
+    kit::play("magical_sound_1.mp3");
     runAction(
         engine::Sequence::create(engine::DelayTime::create(0.5f),
                                  engine::CallFunc::create([this] { pencilBox->scrollToRight(2.0f, true); }),
                                  engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
-                                     play("magical_sound_1.mp3");
+                                     kit::play("magical_sound_1.mp3");
                                      pencilBox->scrollToLeft(2.0f, true);
                                  }),
                                  engine::DelayTime::create(0.4f),
@@ -157,13 +153,13 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
     } else if (leftArrow->getBoundingBox().containsPoint(touchPoint) && leftArrow->getOpacity() == 255) {
         turnPage(-1);
     } else if (eraserButton->getBoundingBox().containsPoint(touchPoint)) {
-        play("button_touch.mp3");
+        kit::play("button_touch.mp3");
         pencilMode = false;
         eraserMode = true;
         touchBusy = 1;
         kit::scheduleTouchManage(this, 0.1f);
     } else if (retryButton->getBoundingBox().containsPoint(touchPoint)) {
-        play("button_touch.mp3");
+        kit::play("button_touch.mp3");
         engine::Director::instance().replaceScene(ColorPage::createScene());
         touchBusy = 1;
         kit::scheduleTouchManage(this, 0.1f);
@@ -174,7 +170,7 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void ColorPage::turnPage(int step) {
     touchBusy = 1;
     Scroll_Move = true;
-    play("button_touch.mp3");
+    kit::play("button_touch.mp3");
     whichcolorpage += step;
     engine::Director::instance().replaceScene(ColorPage::createScene());
 }
@@ -207,7 +203,7 @@ void ColorPage::paintSegment(engine::Vec2 c, engine::Vec2 p) {
     }
 
     if (pageShadow->getNumberOfRunningActions() == 0) {
-        play(eraserMode ? "duster_sound.mp3" : "paint_sound.mp3");
+        kit::play(eraserMode ? "duster_sound.mp3" : "paint_sound.mp3");
         pageShadow->runAction(engine::DelayTime::create(eraserMode ? 0.78f : 0.86f));
     }
     if (!paintTexture) return;

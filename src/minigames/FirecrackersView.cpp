@@ -19,10 +19,6 @@ bool onDisplay(engine::Vec2 p) {
     return p.x >= kDisplayLeft && p.x <= kDisplayRight && p.y >= kDisplayBottom && p.y <= kDisplayTop;
 }
 
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
-
 // A channel of the burst colour from a platform random number: never darker than `floor`.
 float channel(float floor) {
     return float(floor + (1.0 - floor) * double(engine::platformRandom()) / 4294967295.0);
@@ -61,8 +57,8 @@ bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (kit::touchGateClosed(touchBusy)) return true;
 
     if (pictureButton->getBoundingBox().containsPoint(touchPoint)) {
-        play("button_touch.mp3");
-        play("magic_wand_success.mp3");
+        kit::play("button_touch.mp3");
+        kit::play("magic_wand_success.mp3");
         backgroundIndex = backgroundIndex >= 10 ? 1 : backgroundIndex + 1;
         displayPicture->setTexture("FCV_ScreenBg" + std::to_string(backgroundIndex) + ".png");
         kit::scheduleTouchManage(this, 1.6f);
@@ -106,7 +102,7 @@ void FirecrackersView::onTouchEnded(engine::Touch* touch, engine::Event*) {
         spark->setPosition(kParked);
         spark->setVisible(false);
     }
-    play("FC_Cracker_Blast_SFX.mp3");
+    kit::play("FC_Cracker_Blast_SFX.mp3");
 
     const float red = channel(0.1f), green = channel(0.2f), blue = channel(0.3f);
     const engine::Color4F colour = {red, green, blue, 1.0f};

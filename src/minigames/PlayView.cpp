@@ -12,10 +12,6 @@ namespace {
 constexpr float kPawRest = 10;
 constexpr int kLeft = 0, kRight = 1;
 
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
-
 engine::Sprite* addChildSprite(engine::Node* parent, const char* file, float x, float y) {
     return engine::Sprite::addTo(parent, file, kit::designPoint(x, y));
 }
@@ -119,7 +115,7 @@ bool PlayView::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void PlayView::selectSet(int k) {
-    play("button_touch.mp3");
+    kit::play("button_touch.mp3");
     HideAll();
     for (engine::Sprite* button : setButtons)
         kit::arm(button);
@@ -148,17 +144,17 @@ void PlayView::selectSet(int k) {
 void PlayView::strike(int side, engine::Sprite* target) {
     switch (selectedSet) {
     case 1:
-        play("Toy.mp3");
+        kit::play("Toy.mp3");
         target->runAction(engine::Sequence::create(engine::RotateTo3D::create(0.2f, {10, 0, 0}),
                                                    engine::RotateTo3D::create(0.2f, {0, 0, 0})));
         break;
     case 2: {
         static const char* const kDrums[4] = {"SnareDrumFill02.mp3", "Snare Drum.mp3", "IndianDrum.mp3",
                                               "drum.mp3"};
-        play("button_touch.mp3");
-        play("drumsticks-pro.mp3");
-        play(kDrums[engine::randomInt(1, 4) - 1]);
-        play("drum.mp3");
+        kit::play("button_touch.mp3");
+        kit::play("drumsticks-pro.mp3");
+        kit::play(kDrums[engine::randomInt(1, 4) - 1]);
+        kit::play("drum.mp3");
         target->runAction(squeeze());
         musicNotes->stopSystem();
         musicNotes->setPosition(side == kLeft ? kit::designPoint(224, 424) : kit::designPoint(317, 376));
@@ -166,8 +162,8 @@ void PlayView::strike(int side, engine::Sprite* target) {
         break;
     }
     default: {
-        play("button_touch.mp3");
-        play("tap-on-wooden.mp3");
+        kit::play("button_touch.mp3");
+        kit::play("tap-on-wooden.mp3");
         target->runAction(squeeze());
         // The last tap's effect may still play: cut it, or it would carry on over the new spot.
         tapEffect->stopAllActions();

@@ -11,10 +11,6 @@ namespace {
 
 const engine::Vec2 kParked = {10000, 10000};
 
-void play(const char* file) {
-    engine::audio().play(file, false, 1.0f);
-}
-
 // Kinds 6 and 7 carry nothing: an empty sprite under the balloon.
 bool isEmptyToy(const std::string& name) {
     return name == "TCV_Toy6.png" || name == "TCV_Toy7.png";
@@ -92,10 +88,10 @@ bool ToyCollect::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void ToyCollect::pop(engine::Node* balloon) {
-    play("balloon_pop.mp3");
+    kit::play("balloon_pop.mp3");
     poppedTag = balloon->getTag();
     IntersactCheck(0);
-    play("button_touch.mp3");
+    kit::play("button_touch.mp3");
     if (isEmptyToy(balloon->getName())) engine::device().vibrate(1.0);
 
     popBurst = engine::ParticleSystem::create("DWQ_ballon_par_v4.plist");

@@ -3,7 +3,7 @@
 // with their sounds, paws and effects, and a child hammering the screen.
 #include "hammer_script.h"
 #include "level_script.h"
-#include "scrolled_level.h"
+#include "level_script.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ const char* const kLeft[4] = {"", "tap 269 190\n", "tap 261 219\n", "tap 289 180
 const char* const kRight[4] = {"", "tap 478 190\n", "tap 448 219\n", "tap 476 180\n"};
 
 replay::Result play(const std::string& body, unsigned seed = 1) {
-    return replay::run(scrolledlevel::open(8) + body, {.seed = seed});
+    return replay::run(levelscript::open(8) + body, {.seed = seed});
 }
 
 // The nodes showing `texture`, left to right by world x.

@@ -4,7 +4,7 @@
 // newest of two overlapping balloons, the burst and its stop, balloons leaving when done, hammering.
 #include "hammer_script.h"
 #include "level_script.h"
-#include "scrolled_level.h"
+#include "level_script.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ std::string frames(int dumps) {
 }
 
 replay::Result run(const std::string& body, unsigned seed) {
-    return replay::run(scrolledlevel::open(7) + body, {.seed = seed});
+    return replay::run(levelscript::open(7) + body, {.seed = seed});
 }
 
 struct Moment {
