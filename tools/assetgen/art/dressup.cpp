@@ -672,25 +672,25 @@ void drawCrown(cairo_t* cr, int k, double ow) {
         break;
     }
     // Pointed crowns: the number, height and colours of the points vary.
-    struct Spec {
+    struct CrownLook {
         int points;
         Color body;
         Color jewel;
         double tall;
         bool stars;
     };
-    static const Spec specs[11] = {{},
-                                   {5, gold, pal::hotPink, 0.85, false},
-                                   {},
-                                   {},
-                                   {},
-                                   {3, gold, pal::sky, 0.8, true},
-                                   {5, pal::purple, pal::yellow, 1.0, false},
-                                   {7, pal::hotPink, pal::mint, 0.7, false},
-                                   {5, pal::mint, pal::white, 0.75, false},
-                                   {5, pal::red, gold, 0.9, false},
-                                   {7, gold, pal::red, 1.0, false}};
-    const Spec& s = specs[std::clamp(k, 1, 10)];
+    static const CrownLook looks[11] = {{},
+                                        {5, gold, pal::hotPink, 0.85, false},
+                                        {},
+                                        {},
+                                        {},
+                                        {3, gold, pal::sky, 0.8, true},
+                                        {5, pal::purple, pal::yellow, 1.0, false},
+                                        {7, pal::hotPink, pal::mint, 0.7, false},
+                                        {5, pal::mint, pal::white, 0.75, false},
+                                        {5, pal::red, gold, 0.9, false},
+                                        {7, gold, pal::red, 1.0, false}};
+    const CrownLook& s = looks[std::clamp(k, 1, 10)];
     const double top = kCrownBase - h * s.tall, band = 26;
     candyShape(
         cr,
