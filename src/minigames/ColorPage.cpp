@@ -148,6 +148,7 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
     strokeFrom = touchPoint;
     if (touchBusy == 1) return true;
+    if (kit::sceneChangePending()) return true; // a pop-up or the next level is already on its way
     if (rightArrow->getBoundingBox().containsPoint(touchPoint) && rightArrow->getOpacity() == 255) {
         turnPage(+1);
     } else if (leftArrow->getBoundingBox().containsPoint(touchPoint) && leftArrow->getOpacity() == 255) {

@@ -234,12 +234,19 @@ void HeartConnect::completeShape() {
     penSticker->setVisible(false);
     outline->setTexture(kit::numbered("HCV_Main_shape_use_%d.png", DotConnect));
     randompart(outline->getPosition());
-    background->runAction(
-        engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
-                                     DotConnect = DotConnect == 10 ? 1 : DotConnect + 1;
-                                     engine::Director::instance().replaceScene(HeartConnect::createScene());
-                                 })));
+    background->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                   engine::CallFunc::create([this] { nextShape(); })));
     kit::scheduleTouchManage(this, 3.0f);
+}
+
+void HeartConnect::nextShape() {
+    // A pop-up asked for in this very frame goes first; the next shape follows once the game runs again.
+    if (kit::sceneChangePending()) {
+        scheduleOnce([this](float) { nextShape(); }, "nextShape", 0);
+        return;
+    }
+    DotConnect = DotConnect == 10 ? 1 : DotConnect + 1;
+    engine::Director::instance().replaceScene(HeartConnect::createScene());
 }
 
 void HeartConnect::randompart(engine::Vec2 position) {

@@ -24,6 +24,7 @@ class HeartConnect : public engine::Layer {
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     void randompart(engine::Vec2 position);
+    void nextShape(); // the rebuild one second after a completed shape
     void ToolCompleteParticle(engine::Vec2 position, float scale, float delay,
                               const std::string& particleFile);
     void Appriciation_Sound();

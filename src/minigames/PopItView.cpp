@@ -65,7 +65,8 @@ bool PopItView::init() {
 
 bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
-    if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint)) {
+    if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint) &&
+        !kit::sceneChangePending()) {
         boardNextButton->setVisible(false);
         WhichPopItSelect = 2;
         // The new scene takes over next frame; until then the old board takes no more presses.
