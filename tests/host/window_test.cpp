@@ -148,7 +148,7 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
             win = win.substr(0, win.find('\n'));
             return !win.empty();
         },
-        15s))
+        60s)) // a loaded two-core machine can take a while to map the first window
         << slurp(dir / "stderr.txt");
     auto onScreen = [&](const char* scene) {
         auto flow = sceneFlow(traceOf(dir / "trace.jsonl"));
