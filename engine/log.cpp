@@ -46,11 +46,21 @@ void logf(const char* fmt, ...) {
 }
 
 void warn(std::string_view text) {
+    // The messages already shown are remembered up to a limit, so files full of distinct broken
+    // names cannot grow the set without end; past it, one last line says that the rest are dropped.
+    constexpr size_t kMaxRemembered = 1000;
     static std::mutex mutex;
     static std::set<std::string, std::less<>> seen;
+    static bool full = false;
     {
         std::lock_guard lock(mutex);
-        if (!seen.emplace(text).second) return;
+        if (full || seen.contains(text)) return;
+        if (seen.size() == kMaxRemembered) {
+            full = true;
+            std::fprintf(stderr, "toyphone: too many different warnings; no more are shown\n");
+            return;
+        }
+        seen.emplace(text);
     }
     std::fprintf(stderr, "toyphone: %.*s\n", static_cast<int>(text.size()), text.data());
 }

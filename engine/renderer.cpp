@@ -464,7 +464,8 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
             int w = int(std::ceil(*std::max_element(xs, xs + 4))) - ox;
             int h = int(std::ceil(*std::max_element(ys, ys + 4))) - oy;
             pixman_transform_t local;
-            if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels &&
+            // An image many times the size of the target is drawn straight: keeping it gains nothing.
+            if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels && w * h <= 4 * impl_->w * impl_->h &&
                 cache.bytes + size_t(w) * h * 4 <= TransformCache::kMaxBytes &&
                 inverseTransform(m00, m01, key.fx - ox, m10, m11, key.fy - oy, local)) {
                 entry->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
