@@ -6,7 +6,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -53,6 +57,12 @@ bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& widt
         pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
     }
     return true;
+}
+
+DecodedImage DecodedImage::read(const std::string& path) {
+    DecodedImage d;
+    d.ok = decodePng(path, d.pixels, d.width, d.height, d.error);
+    return d;
 }
 
 bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes) {
@@ -130,13 +140,16 @@ Texture* Texture::createPlaceholder(int width, int height, const std::string& na
 }
 
 Texture* Texture::createFromFile(const std::string& path, const std::string& name) {
-    std::vector<uint32_t> data;
-    int w = 0, h = 0;
-    std::string error;
-    if (!decodePng(path, data, w, h, error)) {
-        warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name.c_str(), error.c_str());
+    return createFromDecoded(DecodedImage::read(path), name);
+}
+
+Texture* Texture::createFromDecoded(const DecodedImage& image, const std::string& name) {
+    if (!image.ok) {
+        warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name.c_str(), image.error.c_str());
         return createPlaceholder(64, 64, name);
     }
+    const std::vector<uint32_t>& data = image.pixels;
+    const int w = image.width, h = image.height;
     Texture* t = createBlank(w, h, name);
     if (!t) return nullptr;
     uint32_t* px = t->pixels();
@@ -160,9 +173,64 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
     return t;
 }
 
+// [SECTION] Prefetching: one worker thread reads the files asked for, in order.
+
+class TextureCache::Loader {
+  public:
+    Loader() : thread_([this] { run(); }) {}
+    ~Loader() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    std::future<DecodedImage> read(std::string path) {
+        std::packaged_task<DecodedImage()> task(
+            [path = std::move(path)] { return DecodedImage::read(path); });
+        std::future<DecodedImage> result = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+  private:
+    void run() {
+        for (;;) {
+            std::packaged_task<DecodedImage()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<DecodedImage()>> queue_;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once everything above exists
+};
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
+}
+
+void TextureCache::prefetch(const std::string& file) {
+    if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
+    if (!loader_) loader_ = std::make_unique<Loader>();
+    prefetched_[file] = {loader_->read(fullPath(file)), trims_};
 }
 
 std::string TextureCache::fullPath(const std::string& file) const {
@@ -176,13 +244,21 @@ Texture* TextureCache::addImage(const std::string& file) {
         it->second.lastUse = ++uses_;
         return it->second.texture.get();
     }
-    Texture* t = Texture::createFromFile(fullPath(file), file);
+    Texture* t = nullptr;
+    if (auto p = prefetched_.find(file); p != prefetched_.end()) {
+        DecodedImage image = p->second.image.get(); // waits if the worker is still on it
+        prefetched_.erase(p);
+        t = Texture::createFromDecoded(image, file);
+    } else {
+        t = Texture::createFromFile(fullPath(file), file);
+    }
     if (t) textures_[file] = {t, ++uses_};
     return t;
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    prefetched_.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -190,6 +266,10 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::trim(size_t keepBytes) {
+    // A prefetch survives the trim of the screen that follows it (a page turn rebuilds the screen that
+    // asked), not the one after.
+    ++trims_;
+    std::erase_if(prefetched_, [this](const auto& kv) { return kv.second.trims + 1 < trims_; });
     std::vector<std::pair<uint64_t, std::string>> unused; // most recent first
     for (const auto& [file, e] : textures_)
         if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);

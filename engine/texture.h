@@ -4,7 +4,9 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,13 @@ struct PixelBox {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+struct DecodedImage;
+
 class Texture : public Ref {
   public:
     // Premultiplied ARGB32 pixels; a missing or broken file gives a magenta/grey checker placeholder.
     static Texture* createFromFile(const std::string& path, const std::string& name);
+    static Texture* createFromDecoded(const DecodedImage& image, const std::string& name);
     static Texture* createBlank(int width, int height, const std::string& name); // transparent
     // The magenta/grey checker shown in place of an image that could not be loaded.
     static Texture* createPlaceholder(int width, int height, const std::string& name);
@@ -61,14 +66,30 @@ class Texture : public Ref {
 // Reads a PNG into premultiplied ARGB32; false (with `error` set) when the file is missing or broken.
 bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
                std::string& error);
+
+// A PNG read into memory, not yet a texture: what a worker thread hands back.
+struct DecodedImage {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    bool ok = false;
+    std::string error;
+    static DecodedImage read(const std::string& path);
+};
 // Writes premultiplied ARGB32 pixels as a straight-alpha RGBA PNG.
 bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes);
 
 class TextureCache {
   public:
     static TextureCache& instance();
+    TextureCache();
+    ~TextureCache();
     // Looks the file up in the asset folder; logs one line and returns a placeholder if it cannot load.
     Texture* addImage(const std::string& file);
+    // Starts reading the file on a worker thread, so a later addImage finds its pixels decoded
+    // rather than decoding them in the middle of a frame: a screen asks for the images a tap swaps
+    // in (a pressed bubble, the next picture) when it opens. Kept until asked for, or until the
+    // second trim after it.
+    void prefetch(const std::string& file);
     void removeAllTextures();    // drops the cache's references only
     void removeUnusedTextures(); // drops textures nobody but the cache holds
     // Drops the textures nobody but the cache holds, except the most recently asked-for ones up to
@@ -87,6 +108,14 @@ class TextureCache {
     };
     std::map<std::string, Entry> textures_;
     uint64_t uses_ = 0;
+    class Loader;
+    std::unique_ptr<Loader> loader_; // started on the first prefetch
+    struct Prefetched {
+        std::future<DecodedImage> image;
+        uint64_t trims = 0; // trims so far when it was asked for
+    };
+    std::map<std::string, Prefetched> prefetched_;
+    uint64_t trims_ = 0;
 };
 
 } // namespace engine

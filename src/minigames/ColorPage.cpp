@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/texture.h"
 #include "shell/Globals.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ bool ColorPage::init() {
     whichcolorpage = std::clamp(whichcolorpage, 1, kPages);
 
     buildPage();
+    // An arrow opens a neighbour page as a new scene: have its layers read meanwhile.
+    for (int page : {whichcolorpage - 1, whichcolorpage + 1})
+        if (page >= 1 && page <= kPages)
+            for (int layer = 1; layer <= 3; ++layer)
+                engine::TextureCache::instance().prefetch(pageFile(page, layer));
     buildPencilBox();
     fingerProbe = engine::Sprite::addTo(this, "CloseNormal.png", {10000, 10000});
     fingerProbe->setVisible(false);

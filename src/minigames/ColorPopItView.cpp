@@ -11,6 +11,10 @@ namespace {
 // The board's one colour set is number 2 of the bubble pictures.
 constexpr int kColourSet = 2;
 
+std::string pressedFile(int n) {
+    return kit::numbered("Color_B_KXOTW_Pop_%d_%d.png", kColourSet, n);
+}
+
 } // namespace
 
 bool ColorPopItView::init() {
@@ -29,6 +33,7 @@ bool ColorPopItView::init() {
             this, kit::numbered("Color_KXOTW_Pop_%d_%d.png", kColourSet, n), bubbleSlots[n - 1]);
     }
     tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kit::kParked);
+    popit::prefetchPress(kBubbles, pressedFile);
 
     toolState = popit::kReady;
     touchBusy = 0;
@@ -46,8 +51,7 @@ bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     engine::Sprite* bubble = bubbles[n - 1];
     popit::startPress(bubble, toolState, touchBusy);
     poppedCount += 1;
-    popit::holdPressed(bubble, kit::numbered("Color_B_KXOTW_Pop_%d_%d.png", kColourSet, n), tapEffect,
-                       [this] { finishPress(); });
+    popit::holdPressed(bubble, pressedFile(n), tapEffect, [this] { finishPress(); });
     PopParticleStart();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/device.h"
 #include "engine/director.h"
 #include "engine/random.h"
+#include "engine/texture.h"
 
 #include <string>
 
@@ -17,6 +18,14 @@ constexpr float kDisplayLeft = 163, kDisplayRight = 604, kDisplayBottom = 251, k
 
 bool onDisplay(engine::Vec2 p) {
     return p.x >= kDisplayLeft && p.x <= kDisplayRight && p.y >= kDisplayBottom && p.y <= kDisplayTop;
+}
+
+// The phone's pictures, 1 to 10, shown in turn by the picture button.
+std::string pictureFile(int k) {
+    return "FCV_ScreenBg" + std::to_string(k) + ".png";
+}
+int nextPicture(int k) {
+    return k >= 10 ? 1 : k + 1;
 }
 
 // A channel of the burst colour from a platform random number: never darker than `floor`.
@@ -34,7 +43,8 @@ bool FirecrackersView::init() {
     const engine::Vec2 centre = {win.width / 2, win.height / 2};
     engine::Sprite::addTo(this, "KXORW_rocket_mini_game_bg.png", centre);
     engine::Sprite::addTo(this, "FCV_phone_up_Deco.png", centre);
-    displayPicture = engine::Sprite::addTo(this, "FCV_ScreenBg1.png", centre);
+    displayPicture = engine::Sprite::addTo(this, pictureFile(1), centre);
+    engine::TextureCache::instance().prefetch(pictureFile(2));
     pictureButton = engine::Sprite::addTo(this, "FCV_Bg_Button.png", kit::designPoint(548, 227));
     kit::pulse(pictureButton);
 
@@ -59,8 +69,9 @@ bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (pictureButton->getBoundingBox().containsPoint(touchPoint)) {
         kit::play("button_touch.mp3");
         kit::play("magic_wand_success.mp3");
-        backgroundIndex = backgroundIndex >= 10 ? 1 : backgroundIndex + 1;
-        displayPicture->setTexture("FCV_ScreenBg" + std::to_string(backgroundIndex) + ".png");
+        backgroundIndex = nextPicture(backgroundIndex);
+        displayPicture->setTexture(pictureFile(backgroundIndex));
+        engine::TextureCache::instance().prefetch(pictureFile(nextPicture(backgroundIndex)));
         kit::scheduleTouchManage(this, 1.6f);
         touchBusy = 1;
         return true;

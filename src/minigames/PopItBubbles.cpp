@@ -2,9 +2,17 @@
 
 #include "engine/actions.h"
 #include "engine/animation.h"
+#include "engine/texture.h"
 #include "minigames/MiniGameKit.h"
 
 namespace popit {
+
+namespace {
+
+const std::vector<std::string> kTapFrames = {"KXOTW_Tap_1.png", "KXOTW_Tap_2.png", "KXOTW_Tap_3.png",
+                                             "KXOTW_Tap_4.png"};
+
+} // namespace
 
 int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point) {
     for (int n = 1; n <= count; ++n) {
@@ -31,10 +39,17 @@ void holdPressed(engine::Sprite* bubble, const std::string& pressedFile, engine:
 
 void PopParticleStart(engine::Sprite* tapEffect) {
     if (!tapEffect) return;
-    engine::Animation* ring = engine::Animation::create(
-        {"KXOTW_Tap_1.png", "KXOTW_Tap_2.png", "KXOTW_Tap_3.png", "KXOTW_Tap_4.png"}, 0.1f);
+    engine::Animation* ring = engine::Animation::create(kTapFrames, 0.1f);
     tapEffect->runAction(engine::Sequence::create(engine::Show::create(), engine::Animate::create(ring),
                                                   engine::Hide::create()));
+}
+
+void prefetchPress(int count, const std::function<std::string(int)>& pressedFile) {
+    auto& textures = engine::TextureCache::instance();
+    for (int n = 1; n <= count; ++n)
+        textures.prefetch(pressedFile(n));
+    for (const std::string& frame : kTapFrames)
+        textures.prefetch(frame);
 }
 
 bool finishPress(int& toolState, int& touchBusy, int& poppedCount, int bubbleCount) {

@@ -31,6 +31,10 @@ void holdPressed(engine::Sprite* bubble, const std::string& pressedFile, engine:
 // The tap ring: "KXOTW_Tap_1..4.png" at 0.1 s a frame on `tapEffect`, shown only while it plays.
 void PopParticleStart(engine::Sprite* tapEffect);
 
+// Starts reading what a press swaps in, `pressedFile(n)` of bubbles 1..count and the tap ring's
+// frames, while the board opens, so no press waits for an image to be decoded.
+void prefetchPress(int count, const std::function<std::string(int)>& pressedFile);
+
 // The finish step of a press. Returns true when the board is now cleared: the caller celebrates, and
 // the board stays busy for the rest of the scene.
 bool finishPress(int& toolState, int& touchBusy, int& poppedCount, int bubbleCount);

@@ -13,6 +13,10 @@ std::string labelFile(int b, int n) {
     return (b == 2 ? "" : "A_") + std::to_string(n) + ".png";
 }
 
+std::string pressedFile(int b, int n) {
+    return kit::numbered("B_KXOTW_Pop_%d_%d.png", b, n);
+}
+
 } // namespace
 
 int PopItView::board() {
@@ -55,6 +59,7 @@ bool PopItView::init() {
         bubbleLabels[n - 1]->setOpacity(120);
     }
     tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kit::kParked);
+    popit::prefetchPress(bubbleCount[b - 1], [b](int n) { return pressedFile(b, n); });
 
     toolState = popit::kReady;
     touchBusy = 0;
@@ -85,8 +90,7 @@ bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     bubbleLabels[n - 1]->setOpacity(255);
     poppedCount += 1;
     speak(n);
-    popit::holdPressed(bubble, kit::numbered("B_KXOTW_Pop_%d_%d.png", b, n), tapEffect,
-                       [this] { finishPress(); });
+    popit::holdPressed(bubble, pressedFile(b, n), tapEffect, [this] { finishPress(); });
     PopParticleStart();
     return true;
 }

@@ -1,5 +1,6 @@
 // The texture cache's purge: what is on screen stays shared, recently used images stay up to the
-// budget, the rest is let go.
+// budget, the rest is let go. Prefetching: images read on the worker thread arrive as they would
+// have been read on the spot, and one not asked for is let go at the second trim.
 #include "engine/ref.h"
 #include "engine/texture.h"
 #include "frame_helpers.h"
@@ -56,6 +57,52 @@ TEST_F(TextureCacheTest, AskingAgainMakesAnImageRecent) {
     cache.trim(kOne);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.addImage("a.png"), first);
+}
+
+// Runs under ThreadSanitizer with the other thread tests: the worker's reads against the frame's.
+TEST_F(TextureCacheTest, PrefetchThreadHandsOverWhatAReadOnTheSpotWouldGive) {
+    auto& cache = TextureCache::instance();
+    std::vector<std::string> files;
+    for (int k = 0; k < 12; ++k) {
+        // Each a size of its own, clear but for a box, so size, pixels and the visible box all count.
+        int w = 8 + k, h = 20 - k;
+        std::vector<uint32_t> pixels(size_t(w) * h, 0);
+        for (int y = 1; y < h - 1; ++y)
+            pixels[size_t(y) * w + k % w] = 0xff000000u | uint32_t(k * 20);
+        files.push_back("p" + std::to_string(k) + ".png");
+        ASSERT_TRUE(encodePng((dir / files.back()).string(), pixels.data(), w, h, w * 4));
+    }
+    files.push_back("missing.png");
+    for (const std::string& f : files)
+        cache.prefetch(f);
+    for (auto f = files.rbegin(); f != files.rend(); ++f) {
+        Texture* got = cache.addImage(*f);
+        RefPtr<Texture> direct(Texture::createFromFile((dir / *f).string(), *f));
+        ASSERT_TRUE(got && direct);
+        EXPECT_EQ(got->isPlaceholder(), *f == "missing.png");
+        ASSERT_EQ(got->size(), direct->size()) << *f;
+        EXPECT_EQ(got->isOpaque(), direct->isOpaque());
+        PixelBox a = got->visibleBox(), b = direct->visibleBox();
+        EXPECT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1) << *f;
+        for (int y = 0; y < got->height(); ++y)
+            for (int x = 0; x < got->width(); ++x)
+                ASSERT_EQ(got->pixels()[y * got->stride() / 4 + x],
+                          direct->pixels()[y * direct->stride() / 4 + x]);
+    }
+}
+
+TEST_F(TextureCacheTest, APrefetchOutlivesOneTrimButNotTwo) {
+    auto& cache = TextureCache::instance();
+    cache.prefetch("a.png");
+    cache.prefetch("b.png");
+    cache.prefetch("c.png");
+    cache.addImage("c.png"); // the worker reads in order: "a.png" and "b.png" are read by now
+    fs::remove(dir / "a.png");
+    fs::remove(dir / "b.png");
+    cache.trim(0); // the next screen opens
+    EXPECT_FALSE(cache.addImage("a.png")->isPlaceholder());
+    cache.trim(0);
+    EXPECT_TRUE(cache.addImage("b.png")->isPlaceholder()); // never asked for: dropped, read again
 }
 
 } // namespace
