@@ -459,10 +459,14 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
                     xs[k] = m00 * u + m01 * v + key.fx;
                     ys[k++] = m10 * u + m11 * v + key.fy;
                 }
-            int ox = int(std::floor(*std::min_element(xs, xs + 4))),
-                oy = int(std::floor(*std::min_element(ys, ys + 4)));
-            int w = int(std::ceil(*std::max_element(xs, xs + 4))) - ox;
-            int h = int(std::ceil(*std::max_element(ys, ys + 4))) - oy;
+            double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+            double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+            // A huge image (a corrupt particle size) is never kept, so its box need not fit an int.
+            constexpr double kMaxKeptSide = 4096;
+            bool fits = x1 - x0 <= kMaxKeptSide && y1 - y0 <= kMaxKeptSide && std::fabs(x0) <= kMaxKeptSide &&
+                        std::fabs(y0) <= kMaxKeptSide;
+            int ox = fits ? int(std::floor(x0)) : 0, oy = fits ? int(std::floor(y0)) : 0;
+            int w = fits ? int(std::ceil(x1)) - ox : 0, h = fits ? int(std::ceil(y1)) - oy : 0;
             pixman_transform_t local;
             // An image many times the size of the target is drawn straight: keeping it gains nothing.
             if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels && w * h <= 4 * impl_->w * impl_->h &&
