@@ -88,7 +88,7 @@ class TextureCache {
     // Starts reading the file on a worker thread, so a later addImage finds its pixels decoded
     // rather than decoding them in the middle of a frame: a screen asks for the images a tap swaps
     // in (a pressed bubble, the next picture) when it opens. Kept until asked for, or until the
-    // second trim after it.
+    // second trim after it. A forked child has no worker: it must not use its parent's prefetches.
     void prefetch(const std::string& file);
     void removeAllTextures();    // drops the cache's references only
     void removeUnusedTextures(); // drops textures nobody but the cache holds

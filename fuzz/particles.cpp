@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& textures = engine::TextureCache::instance();
     textures.setAssetDirectory(fuzz::scratch().string());
     if (engine::ParticleSystem* p = engine::ParticleSystem::create("effect.plist")) {
+        // The file's count is parsed and clamped in full; past a few hundred more particles only cost
+        // time, the same sums and the same drawing again.
+        if (p->getTotalParticles() > 500) p->setTotalParticles(500);
         engine::Renderer screen(24, 32); // its own per input, so no cache carries over
         p->setPosition({12, 16});
         for (int frame = 0; frame < 6; ++frame)
