@@ -62,6 +62,23 @@ bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& widt
 DecodedImage DecodedImage::read(const std::string& path) {
     DecodedImage d;
     d.ok = decodePng(path, d.pixels, d.width, d.height, d.error);
+    if (!d.ok) return d;
+    const std::vector<uint32_t>& data = d.pixels;
+    const int w = d.width, h = d.height;
+    d.opaque = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
+    // Full-screen overlays are often clear but for a frame or a panel: find the box of what shows.
+    PixelBox v{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = &data[size_t(y) * w];
+        int first = 0, last = w;
+        while (first < w && (row[first] >> 24) == 0)
+            ++first;
+        if (first == w) continue;
+        while ((row[last - 1] >> 24) == 0)
+            --last;
+        v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    }
+    d.visible = v.empty() ? PixelBox{} : v;
     return d;
 }
 
@@ -114,11 +131,16 @@ int Texture::stride() const {
     return image_ ? pixman_image_get_stride(image_) : 0;
 }
 
-Texture* Texture::createBlank(int width, int height, const std::string& name) {
+Texture* Texture::make(const std::string& name) {
     static uint64_t nextId = 0;
     auto* t = new Texture();
     t->id_ = ++nextId;
     t->name_ = name;
+    return t;
+}
+
+Texture* Texture::createBlank(int width, int height, const std::string& name) {
+    Texture* t = make(name);
     if (!t->allocate(width, height)) {
         delete t;
         return nullptr;
@@ -143,33 +165,24 @@ Texture* Texture::createFromFile(const std::string& path, const std::string& nam
     return createFromDecoded(DecodedImage::read(path), name);
 }
 
-Texture* Texture::createFromDecoded(const DecodedImage& image, const std::string& name) {
+Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& name) {
     if (!image.ok) {
         warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name.c_str(), image.error.c_str());
         return createPlaceholder(64, 64, name);
     }
-    const std::vector<uint32_t>& data = image.pixels;
-    const int w = image.width, h = image.height;
-    Texture* t = createBlank(w, h, name);
-    if (!t) return nullptr;
-    uint32_t* px = t->pixels();
-    int rowPixels = t->stride() / 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(px + size_t(y) * rowPixels, &data[size_t(y) * w], size_t(w) * 4);
-    t->opaque_ = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
-    // Full-screen overlays are often clear but for a frame or a panel: find the box of what shows.
-    PixelBox v{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = &data[size_t(y) * w];
-        int first = 0, last = w;
-        while (first < w && (row[first] >> 24) == 0)
-            ++first;
-        if (first == w) continue;
-        while ((row[last - 1] >> 24) == 0)
-            --last;
-        v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    Texture* t = make(name);
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->opaque_ = image.opaque;
+    t->visible_ = image.visible;
+    t->adopted_ = std::move(image.pixels);
+    t->image_ =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, t->width_, t->height_, t->adopted_.data(), t->width_ * 4);
+    if (!t->image_) {
+        delete t;
+        return nullptr;
     }
-    t->visible_ = v.empty() ? PixelBox{} : v;
+    t->autorelease();
     return t;
 }
 
@@ -248,7 +261,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (auto p = prefetched_.find(file); p != prefetched_.end()) {
         DecodedImage image = p->second.image.get(); // waits if the worker is still on it
         prefetched_.erase(p);
-        t = Texture::createFromDecoded(image, file);
+        t = Texture::createFromDecoded(std::move(image), file);
     } else {
         t = Texture::createFromFile(fullPath(file), file);
     }

@@ -26,7 +26,7 @@ class Texture : public Ref {
   public:
     // Premultiplied ARGB32 pixels; a missing or broken file gives a magenta/grey checker placeholder.
     static Texture* createFromFile(const std::string& path, const std::string& name);
-    static Texture* createFromDecoded(const DecodedImage& image, const std::string& name);
+    static Texture* createFromDecoded(DecodedImage&& image, const std::string& name);
     static Texture* createBlank(int width, int height, const std::string& name); // transparent
     // The magenta/grey checker shown in place of an image that could not be loaded.
     static Texture* createPlaceholder(int width, int height, const std::string& name);
@@ -52,6 +52,7 @@ class Texture : public Ref {
 
   private:
     Texture() = default;
+    static Texture* make(const std::string& name); // a new id, no pixels yet
     bool allocate(int width, int height);
     int width_ = 0, height_ = 0;
     std::string name_;
@@ -61,18 +62,22 @@ class Texture : public Ref {
     uint64_t revision_ = 0;
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
+    std::vector<uint32_t> adopted_; // the pixels under image_ when they came from a file
 };
 
 // Reads a PNG into premultiplied ARGB32; false (with `error` set) when the file is missing or broken.
 bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
                std::string& error);
 
-// A PNG read into memory, not yet a texture: what a worker thread hands back.
+// A PNG read into memory and looked over, not yet a texture: what a worker thread hands back. The
+// texture made from it takes its pixels over without a copy.
 struct DecodedImage {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     bool ok = false;
     std::string error;
+    bool opaque = false;
+    PixelBox visible;
     static DecodedImage read(const std::string& path);
 };
 // Writes premultiplied ARGB32 pixels as a straight-alpha RGBA PNG.
