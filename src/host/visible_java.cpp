@@ -147,7 +147,7 @@ void VisibleJava::update(double now) {
     std::string shown;
     if (top.rewardAt >= 0) shown += std::to_string(secondsLeft(top.rewardAt, now));
     for (const auto& b : top.buttons)
-        shown += "/" + std::to_string(secondsLeft(b.enabledAt, now));
+        shown.append("/").append(std::to_string(secondsLeft(b.enabledAt, now)));
     if (shown != shownText_) {
         shownText_ = shown;
         dirty_ = true;

@@ -69,7 +69,7 @@ TEST_F(TextureCacheTest, PrefetchThreadHandsOverWhatAReadOnTheSpotWouldGive) {
         std::vector<uint32_t> pixels(size_t(w) * h, 0);
         for (int y = 1; y < h - 1; ++y)
             pixels[size_t(y) * w + k % w] = 0xff000000u | uint32_t(k * 20);
-        files.push_back("p" + std::to_string(k) + ".png");
+        files.push_back(std::string("p").append(std::to_string(k)).append(".png"));
         ASSERT_TRUE(encodePng((dir / files.back()).string(), pixels.data(), w, h, w * 4));
     }
     files.push_back("missing.png");

@@ -31,7 +31,7 @@ struct LineRecorder : engine::Recorder {
                   const std::vector<engine::JavaValue>& args, const std::optional<std::string>&) override {
         std::string line = "java " + method;
         for (const auto& a : args)
-            if (const int* i = std::get_if<int>(&a)) line += " " + std::to_string(*i);
+            if (const int* i = std::get_if<int>(&a)) line.append(" ").append(std::to_string(*i));
         lines.push_back(line);
     }
     void javaMissing(const std::string&, const std::string& method, const std::string&) override {

@@ -133,7 +133,7 @@ inline Result run(const std::string& script, const Options& opt = {}) {
     if (!opt.shots.empty()) cmd += " --shots " + shellQuote(opt.shots);
     for (const auto& a : opt.extraArgs)
         cmd += " " + shellQuote(a);
-    cmd += " </dev/null >/dev/null 2>" + shellQuote(dir / "stderr.txt");
+    cmd.append(" </dev/null >/dev/null 2>").append(shellQuote(dir / "stderr.txt"));
 
     int status = std::system(cmd.c_str());
     r.exitCode = status == -1 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

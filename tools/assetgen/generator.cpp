@@ -163,7 +163,7 @@ int runGenerator(const GeneratorOptions& options) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string summary;
     for (const auto& [kind, n] : madeByKind)
-        summary += " " + std::to_string(n) + " " + kind;
+        summary.append(" ").append(std::to_string(n) + " " + kind);
     std::printf("assetgen: made%s in %.1f s into %s\n", summary.c_str(), seconds, options.outDir.c_str());
     if (fallbacks)
         std::printf("assetgen: %d images drawn as plain stand-ins (their drawers do not exist yet)\n",
