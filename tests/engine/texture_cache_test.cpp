@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace engine;
@@ -20,7 +22,9 @@ class TextureCacheTest : public enginetest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / "toyphone-texture-cache";
+        // A folder per process: ctest runs these cases side by side, and one of them deletes files.
+        dir = fs::temp_directory_path() /
+              std::string("toyphone-texture-cache-").append(std::to_string(getpid()));
         fs::create_directories(dir);
         std::vector<uint32_t> pixels(16 * 16, 0xff336699u);
         for (const char* name : {"a.png", "b.png", "c.png"})
@@ -28,7 +32,10 @@ class TextureCacheTest : public enginetest::EngineTest {
         TextureCache::instance().removeAllTextures();
         TextureCache::instance().setAssetDirectory(dir.string());
     }
-    void TearDown() override { TextureCache::instance().removeAllTextures(); }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        fs::remove_all(dir);
+    }
     fs::path dir;
     static constexpr size_t kOne = 16 * 16 * 4; // bytes of one image
 };
