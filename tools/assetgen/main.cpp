@@ -1,8 +1,10 @@
 // assetgen: makes every asset of the game from the catalogue (assets/*.cat) into one folder.
 //   assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... [--threads N]
 //   assetgen --contact-sheets DIR [--catalogue DIR]
+//   assetgen --icons DIR        the desktop icons, drawn by the title screen's phone drawer
 #include "contact_sheet.h"
 #include "generator.h"
+#include "icons.h"
 #include "thread_pool.h"
 
 #include <cstdio>
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") return usage(), 0;
+        if (arg == "--icons" && i + 1 < argc)
+            return writeIcons(argv[i + 1], "toyphone", "main_phone", 290, 470);
         if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
             arg != "--threads" && arg != "--contact-sheets") {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
