@@ -1,9 +1,10 @@
 # Turns the game's --help text into the manual page, so the two always say the same:
-#   cmake -DHELP=FILE -DOUT=FILE -DNAME=toyphone -DSECTION=6 -DVERSION=V -DSUMMARY=TEXT -P help-to-man.cmake
+#   cmake -DHELP=FILE -DOUT=FILE -DNAME=toyphone -DSECTION=6 -DVERSION=V -DDATE=YYYY-MM-DD -DSUMMARY=TEXT
+#         -P help-to-man.cmake
 # The help is read as: "usage:" lines (and lines under them) are the synopsis, the "  --option  text" lines
 # after it the options, an unindented line ending in ':' starts a section, "  TERM  text" is an entry of
 # it (TERM alone on its line when the text follows on deeper-indented lines), other lines are running text.
-foreach(v HELP OUT NAME SECTION VERSION SUMMARY)
+foreach(v HELP OUT NAME SECTION VERSION DATE SUMMARY)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "help-to-man: -D${v}= is missing")
   endif()
@@ -102,7 +103,7 @@ endforeach()
 
 string(TOUPPER "${NAME}" title)
 set(page ".\\\" Made from '${NAME} --help' by help-to-man.cmake: change the help text, not this page.\n")
-string(APPEND page ".TH ${title} ${SECTION} \"\" \"${NAME} ${VERSION}\" \"Games\"\n")
+string(APPEND page ".TH ${title} ${SECTION} \"${DATE}\" \"${NAME} ${VERSION}\" \"Games\"\n")
 string(SUBSTRING "${SUMMARY}" 0 1 _first)
 string(SUBSTRING "${SUMMARY}" 1 -1 _rest)
 string(TOLOWER "${_first}" _first)

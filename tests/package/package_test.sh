@@ -49,6 +49,10 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$scra
   { cat "$scratch/appstream"; fail "the software-centre entry does not validate"; }
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man6/toyphone.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+manual=$(MANWIDTH=200 man -l "$root/usr/share/man/man6/toyphone.6.gz" 2>/dev/null)
+for option in $("$build/bin/toyphone" --help | grep -oE '^  --[a-z-]+'); do
+  grep -qE -- "^ +$option( |,|\$)" <<<"$manual" || fail "the manual page lacks $option"
+done
 
 # The installed game plays the demo with neither tree reachable: a tmpfs is mounted over each.
 cp "$src/tests/data/demo.script" "$scratch/demo.script"
