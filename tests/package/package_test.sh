@@ -36,6 +36,12 @@ stray=$(grep -vE "^/usr(/games(/toyphone)?|/lib(/$arch(/toyphone(/[^/]+)?)?)?|/s
 [ "$(grep -c '^/usr/share/games/toyphone/assets/' "$scratch/files")" = "$(ls "$build/assets" | wc -l)" ] ||
   fail "the package does not hold every generated asset"
 
+# The dependencies were read from the binaries: the libraries they link, and the fallback font.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for p in libc6 libstdc++6 libcairo2 libsdl2-2.0-0 libsdl2-mixer-2.0-0 fonts-dejavu-core; do
+  grep -qxF "$p" <<<"$depends" || fail "Depends lacks $p: $(echo $depends)"
+done
+
 lintian --fail-on error "$deb" >"$scratch/lintian" 2>&1 ||
   { cat "$scratch/lintian"; fail "lintian found errors"; }
 
