@@ -53,6 +53,14 @@ dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$scratch/dpkg.l
   { cat "$scratch/dpkg.log"; fail "dpkg could not install the package"; }
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$scratch/appstream" 2>&1 ||
   { cat "$scratch/appstream"; fail "the software-centre entry does not validate"; }
+# Each screenshot the entry names is shipped, at the size the entry gives.
+grep -oE '<image type="source" width="[0-9]+" height="[0-9]+">[^<]+' "$root"/usr/share/metainfo/*.metainfo.xml |
+  sed -E 's|.*width="([0-9]+)" height="([0-9]+)">.*/|\1 \2 |' >"$scratch/shots"
+[ "$(wc -l <"$scratch/shots")" -ge 2 ] || fail "the software-centre entry names fewer than two screenshots"
+while read -r w h name; do
+  file "$root/usr/share/games/toyphone/screenshots/$name" | grep -q "PNG image data, $w x $h," ||
+    fail "screenshot $name is not shipped as a $w x $h PNG"
+done <"$scratch/shots"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man6/toyphone.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 manual=$(MANWIDTH=200 man -l "$root/usr/share/man/man6/toyphone.6.gz" 2>/dev/null)
