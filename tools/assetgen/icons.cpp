@@ -31,19 +31,24 @@ bool written(cairo_surface_t* surface, const std::string& path) {
 
 } // namespace
 
-int writeIcons(const std::string& dir, const std::string& name, const std::string& drawer, int width,
-               int height) {
+int writeIcons(Catalogue& catalogue, const std::string& image, const std::string& dir,
+               const std::string& name) {
     namespace fs = std::filesystem;
-    DrawerInfo info = findDrawer(drawer);
-    if (!info.fn) {
-        std::fprintf(stderr, "assetgen: no drawer '%s' for the icon\n", drawer.c_str());
+    std::vector<AssetJob> jobs = catalogue.expand();
+    auto job = std::find_if(jobs.begin(), jobs.end(), [&](const AssetJob& j) { return j.file == image; });
+    ImageRequest req;
+    if (job == jobs.end() || job->entry->kind != AssetKind::Image ||
+        !parseSize(job->entry->params, req.width, req.height)) {
+        std::fprintf(stderr, "assetgen: the catalogue has no image %s for the icon\n", image.c_str());
         return 1;
     }
-    ImageRequest req;
-    req.file = name + ".png";
-    req.drawer = drawer;
-    req.width = width;
-    req.height = height;
+    req.file = image;
+    req.drawer = job->entry->recipe;
+    DrawerInfo info = findDrawer(req.drawer);
+    if (!info.fn) {
+        std::fprintf(stderr, "assetgen: no drawer '%s' for the icon\n", req.drawer.c_str());
+        return 1;
+    }
     std::error_code ec;
     bool ok = true;
     for (int side : {48, 64, 128, 256}) {
