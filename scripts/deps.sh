@@ -6,7 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libespeak-ng-dev libmpg123-dev
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth
-      clang libclang-rt-dev)
+      clang libclang-rt-dev
+      dpkg-dev lintian appstream man-db)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

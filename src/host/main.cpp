@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     const host::Options& o = parsed.options;
     if (o.help) {
-        std::fputs(host::usage(), stdout);
+        std::fputs(host::helpText(), stdout);
         return 0;
     }
     engine::setVerboseLog(o.verbose);

@@ -35,6 +35,40 @@ const char* usage() {
            "  --verbose        echo the game's log lines to standard error\n";
 }
 
+// The help after the options; the build turns the whole of --help into the manual page toyphone(6), so
+// a line here is a line there: a section is a line ending in ':', its entries "  TERM  text".
+const char* helpText() {
+    static const std::string text =
+        std::string(usage()) +
+        "  --help, -h       print this help and end\n"
+        "\n"
+        "Description:\n"
+        "A pretend-play toy phone for small children: a title screen, a level list and twelve tap-and-drag\n"
+        "mini-games under a small navigation panel. Without options it plays in a window with sound;\n"
+        "--headless replays a script on a virtual clock, for tests.\n"
+        "\n"
+        "Keys in the window:\n"
+        "  mouse, touch     play: tap, hold and drag\n"
+        "  Escape, Backspace\n"
+        "                   the device's back key\n"
+        "  F11              full screen on and off\n"
+        "  F12              save a screenshot as toyphone-TIME.png in $XDG_PICTURES_DIR, else ~/Pictures\n"
+        "\n"
+        "Files:\n"
+        "  $XDG_DATA_HOME/toyphone/settings.json\n"
+        "                   the stored settings (progress, sound); without XDG_DATA_HOME\n"
+        "                   ~/.local/share/toyphone/settings.json; --settings FILE uses another file\n"
+        "\n"
+        "Environment:\n"
+        "  TOYPHONE_ASSETS  a folder of assets to play with instead of the installed ones\n"
+        "\n"
+        "Exit status:\n"
+        "  0                the game or the replay ended normally\n"
+        "  1                the window could not open, or a monkey launch failed\n"
+        "  2                a bad command line, an unreadable script or an unwritable output file\n";
+    return text.c_str();
+}
+
 std::optional<engine::Size> parseFrame(const std::string& text) {
     auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -123,15 +157,16 @@ std::string assetDirectory() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("TOYPHONE_ASSETS"); env && *env) return env;
     std::error_code ec;
+#ifdef TOYPHONE_INSTALLED_ASSETS
+    // An installed game finds its assets from where its binary is, wherever the prefix was.
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        fs::path installed = (exe.parent_path() / TOYPHONE_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+#endif
 #ifdef TOYPHONE_ASSET_DIR
     if (fs::is_directory(TOYPHONE_ASSET_DIR, ec)) return TOYPHONE_ASSET_DIR;
 #endif
-    // An installed game keeps its assets in share/ beside bin/.
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share" / "toyphone" / "assets";
-        if (fs::is_directory(installed, ec)) return installed.string();
-    }
     return "assets";
 }
 

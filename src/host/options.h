@@ -31,11 +31,13 @@ struct OptionsResult {
 
 OptionsResult parseOptions(int argc, const char* const* argv);
 const char* usage();
+// What --help prints: the usage, then the description, keys, files, environment and exit status.
+const char* helpText();
 
 // "WxH" with both sides 1 to 16384 pixels.
 std::optional<engine::Size> parseFrame(const std::string& text);
 
-// The asset folder: $TOYPHONE_ASSETS, else the one this build made, else an installed game's.
+// The asset folder: $TOYPHONE_ASSETS, else an installed game's, else the one this build made.
 std::string assetDirectory();
 
 } // namespace host

@@ -1,8 +1,10 @@
 // assetgen: makes every asset of the game from the catalogue (assets/*.cat) into one folder.
 //   assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... [--threads N]
 //   assetgen --contact-sheets DIR [--catalogue DIR]
+//   assetgen --icons DIR [--catalogue DIR]   the desktop icons: the title screen's phone at every size
 #include "contact_sheet.h"
 #include "generator.h"
+#include "icons.h"
 #include "thread_pool.h"
 
 #include <cstdio>
@@ -16,7 +18,8 @@
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... "
-                         "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n");
+                         "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n"
+                         "       assetgen --icons DIR [--catalogue DIR]\n");
     return 2;
 }
 } // namespace
@@ -25,7 +28,7 @@ int main(int argc, char** argv) {
     GeneratorOptions options;
     options.catalogueDir = ASSETGEN_DEFAULT_CATALOGUE;
     options.outDir = "assets-out";
-    std::string sheets;
+    std::string sheets, icons;
     bool checklistGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") return usage(), 0;
         if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
-            arg != "--threads" && arg != "--contact-sheets") {
+            arg != "--threads" && arg != "--contact-sheets" && arg != "--icons") {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
             return usage();
         }
@@ -51,10 +54,16 @@ int main(int argc, char** argv) {
             options.only.push_back(v);
         else if (arg == "--threads")
             options.threads = std::atoi(v);
+        else if (arg == "--icons")
+            icons = v;
         else
             sheets = v;
     }
     if (!checklistGiven) options.checklist = options.catalogueDir + "/checklist.txt";
+    if (!icons.empty()) {
+        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
+        return writeIcons(catalogue, "MS_M_Mobile.png", icons, "toyphone");
+    }
     if (!sheets.empty()) {
         Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
         std::vector<std::string> errors;
