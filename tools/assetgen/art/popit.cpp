@@ -236,11 +236,12 @@ ASSET_DRAWER(colorpop_down) {
     bubble(cr, req, bubbleColour(Board::Colours, req.index), true);
 }
 
-// White glyphs with a thick outline: faint on the bubble at the game's opacity 120, bold once pressed.
-// Two digits get a thinner outline so the faint pair does not merge into one dark blot.
+// Dark ink with a white outline: at the game's opacity 120 the ink still darkens every bubble colour
+// (the yellow row too) and the rim lifts it off the dark ones; pressed, it shows at full strength.
+// Two digits get a thinner outline so the pair stays two glyphs.
 void label(cairo_t* cr, const ImageRequest& req, const std::string& s) {
     Box b = canvas(req).inset(6);
-    textFit(cr, s, b, {78, pal::white, s.size() > 1 ? 6.0 : 9.0, pal::outline, false});
+    textFit(cr, s, b, {78, pal::outline, s.size() > 1 ? 6.0 : 8.0, pal::white, false});
 }
 
 ASSET_DRAWER(popit_letter_label) {
