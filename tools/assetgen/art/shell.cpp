@@ -207,7 +207,9 @@ ASSET_DRAWER(button_close) {
 }
 
 ASSET_DRAWER(button_video) {
-    Box b = canvas(req).inset(3);
+    // A compact pill with a wide clear margin: on the title it sits beside the princess's skirt.
+    Box all = canvas(req);
+    Box b = centredBox(all.cx(), all.cy(), all.w * 0.7, all.h * 0.69);
     pillButton(cr, b, pal::red, b.h * 0.32, 6);
     icon(cr, Icon::Play, b.cx() + 4, b.cy(), b.h * 0.6, pal::white, 4);
 }
@@ -233,7 +235,15 @@ ASSET_DRAWER(main_bg) {
 }
 
 ASSET_DRAWER(main_princess) {
-    princess(cr, 0, 0, req.width / 300.0, {pal::pink, rgb(0xffc94a), true, true, false});
+    // Standing at the canvas's bottom-left at 70 %, so her skirt keeps clear of the video button that
+    // the title puts at her lower right.
+    const double k = req.width / 300.0, s = 0.7;
+    cairo_save(cr);
+    cairo_translate(cr, 4 * k, 433 * k);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -35 * k, -433 * k);
+    princess(cr, 0, 0, k, {pal::pink, rgb(0xffc94a), true, true, false});
+    cairo_restore(cr);
 }
 
 ASSET_DRAWER(main_title) {
