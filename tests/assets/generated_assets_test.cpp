@@ -139,7 +139,8 @@ TEST(GeneratedSounds, MusicNotesStartWithoutClicks) {
     struct HighPass { // one second-order section of a Butterworth high-pass at 8 kHz
         double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
         HighPass(double q) {
-            double w = 2 * M_PI * 8000 / 44100, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+            double w = 2 * M_PI * 8000 / 44100, c = std::cos(w), alpha = std::sin(w) / (2 * q),
+                   a0 = 1 + alpha;
             b0 = b2 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
         }
         double run(double x) {

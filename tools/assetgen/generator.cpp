@@ -113,7 +113,8 @@ int runGenerator(const GeneratorOptions& options) {
         jobs = chosen;
     }
     // Voice lines come from an outside program: without it the run stops here, saying what to install.
-    if (std::any_of(jobs.begin(), jobs.end(), [](const AssetJob& j) { return j.entry->kind == AssetKind::Voice; })) {
+    if (std::any_of(jobs.begin(), jobs.end(),
+                    [](const AssetJob& j) { return j.entry->kind == AssetKind::Voice; })) {
         std::string error;
         if (speechProgram(error).empty()) errors.push_back(error);
     }

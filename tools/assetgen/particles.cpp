@@ -124,7 +124,8 @@ Preset confetti() { // falling paper from the top edge, every colour
 Preset fireworkCore() { // the game sets its colour, so no variance here
     Fields f = base();
     // The game's colour is light and opaque: blended over each other (not added) the sparks keep it.
-    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
+    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 230, f["speedVariance"] = 70,
+    f["gravityy"] = -70;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
     f["startParticleSize"] = 24, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
     colour(f, "finish", 1, 1, 1, 0);
@@ -133,7 +134,8 @@ Preset fireworkCore() { // the game sets its colour, so no variance here
 
 Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
     Fields f = base();
-    f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
+    f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 330, f["speedVariance"] = 12,
+    f["gravityy"] = -40;
     f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;

@@ -159,7 +159,8 @@ std::string speechProgram(std::string& error) {
             start = end + 1;
         }
     });
-    if (found.empty()) error = std::string("the speech program ") + kProgram + " is not on PATH: " + kInstallHint;
+    if (found.empty())
+        error = std::string("the speech program ") + kProgram + " is not on PATH: " + kInstallHint;
     return found;
 }
 
@@ -186,9 +187,10 @@ synth::Samples speak(const std::string& text, const VoiceStyle& style, std::stri
     synth::Samples raw = decodeWave(run.out, waveRate);
     if (raw.empty()) {
         std::string why = run.err.substr(0, run.err.find('\n'));
-        if (why.empty()) why = WIFEXITED(run.status) ? "exit " + std::to_string(WEXITSTATUS(run.status)) : "killed";
-        error = std::string(kProgram) + " gave no speech for '" + text + "' with voice " + style.voice + " (" + why +
-                "; " + kInstallHint + ")";
+        if (why.empty())
+            why = WIFEXITED(run.status) ? "exit " + std::to_string(WEXITSTATUS(run.status)) : "killed";
+        error = std::string(kProgram) + " gave no speech for '" + text + "' with voice " + style.voice +
+                " (" + why + "; " + kInstallHint + ")";
         return {};
     }
     // Played back faster by the shift, the voice rises in pitch and its formants with it (a smaller

@@ -358,7 +358,8 @@ ASSET_DRAWER(toy_balloon) {
         candyShape(cr,
                    [&](cairo_t* k) {
                        cairo_move_to(k, bx, by);
-                       cairo_curve_to(k, bx + side * 8, by - 12, bx + side * 18, by - 6, bx + side * 15, by + 2);
+                       cairo_curve_to(k, bx + side * 8, by - 12, bx + side * 18, by - 6, bx + side * 15,
+                                      by + 2);
                        cairo_curve_to(k, bx + side * 12, by + 8, bx + side * 5, by + 4, bx, by);
                        cairo_close_path(k);
                    },
