@@ -35,7 +35,9 @@ const int kChordThird[] = {4, 4, 3, 4, 4, 4, 4, 4};
 Samples mallet(double hz, double seconds, double tau, Rng& rng) {
     Samples s = osc(Wave::Sine, seconds, hz, rng);
     shape(s, noteEnvelope(0.004, tau, 0.01, seconds));
-    Samples over = osc(Wave::Sine, seconds, hz * 4.0, rng);
+    // The bright overtone two octaves up; for the ringtone's top notes one octave, so no partial
+    // lands above 8 kHz where each note start would stand out as a tick.
+    Samples over = osc(Wave::Sine, seconds, hz * 4.0 < 7000 ? hz * 4.0 : hz * 2.0, rng);
     shape(over, noteEnvelope(0.004, tau * 0.15, 0.01, seconds));
     mix(s, over, 0, 0.25);
     return s;
