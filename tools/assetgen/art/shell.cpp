@@ -235,14 +235,14 @@ ASSET_DRAWER(main_bg) {
 }
 
 ASSET_DRAWER(main_princess) {
-    // Standing at the canvas's bottom-left at 70 %, so her skirt keeps clear of the video button that
-    // the title puts at her lower right.
-    const double k = req.width / 300.0, s = 0.7;
+    // At 85 % in a slimmer bell skirt, standing at the canvas's left edge: the skirt keeps clear of the
+    // video button that the title puts at her lower right.
+    const double k = req.width / 300.0, s = 0.85;
     cairo_save(cr);
-    cairo_translate(cr, 4 * k, 433 * k);
+    cairo_translate(cr, -5 * k, 433 * k);
     cairo_scale(cr, s, s);
-    cairo_translate(cr, -35 * k, -433 * k);
-    princess(cr, 0, 0, k, {pal::pink, rgb(0xffc94a), true, true, false});
+    cairo_translate(cr, -52 * k, -433 * k);
+    princess(cr, 0, 0, k, {pal::pink, rgb(0xffc94a), true, true, false, 0.75});
     cairo_restore(cr);
 }
 
