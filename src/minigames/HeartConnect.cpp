@@ -15,9 +15,10 @@
 
 namespace {
 
-const engine::Color4F kLineColour = {253 / 255.0f, 242 / 255.0f, 81 / 255.0f, 1.0f};
+// Deep violet: it shows on every pastel board, the yellow star's included.
+const engine::Color4F kLineColour = {106 / 255.0f, 27 / 255.0f, 154 / 255.0f, 1.0f};
 constexpr float kTrailPointSize = 10;
-constexpr float kSegmentRadius = 3;
+constexpr float kSegmentRadius = 5;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <mpg123.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,68 @@ TEST(GeneratedSounds, BackgroundMusicWrapsWithoutAJump) {
         typicalStep = std::max(typicalStep, double(std::fabs(pcm.samples[i] - pcm.samples[i - 1])));
     double wrapStep = std::fabs(pcm.samples.front() - pcm.samples.back());
     EXPECT_LT(wrapStep, typicalStep * 0.5);
+}
+
+// Above 8 kHz a note's start adds no click: no 10 ms stretch of that band (the loop played twice, so
+// the wrap point counts) is more than 10 dB above the band's level over the whole tune.
+TEST(GeneratedSounds, MusicNotesStartWithoutClicks) {
+    struct HighPass { // one second-order section of a Butterworth high-pass at 8 kHz
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        HighPass(double q) {
+            double w = 2 * M_PI * 8000 / 44100, c = std::cos(w), alpha = std::sin(w) / (2 * q),
+                   a0 = 1 + alpha;
+            b0 = b2 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+        }
+        double run(double x) {
+            double y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    for (const char* file : {"bg_Music.mp3", "PhoneRing.mp3"}) {
+        Pcm pcm = decodeMp3(kAssets + file);
+        ASSERT_GT(pcm.samples.size(), 4410u) << file;
+        HighPass first(0.5412), second(1.3066);
+        std::vector<double> band(pcm.samples.size());
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < band.size(); ++i)
+                band[i] = second.run(first.run(pcm.samples[i]));
+        double total = 0, loudest = 0;
+        for (double v : band)
+            total += v * v;
+        const size_t window = 441;
+        for (size_t at = 0; at + window <= band.size(); at += window / 2) {
+            double w = 0;
+            for (size_t i = at; i < at + window; ++i)
+                w += band[i] * band[i];
+            loudest = std::max(loudest, w / window);
+        }
+        double excessDb = 10 * std::log10(loudest / (total / band.size()));
+        EXPECT_LT(excessDb, 10.0) << file << ": a click above 8 kHz";
+    }
+}
+
+// Every spoken line sits at one loudness (about -17 dBFS over its voiced part) with headroom.
+TEST(GeneratedSounds, VoicesShareOneLoudness) {
+    for (const auto& j : jobsOf({AssetKind::Voice})) {
+        Pcm pcm = decodeMp3(kAssets + j.file);
+        ASSERT_TRUE(pcm.error.empty()) << j.file << ": " << pcm.error;
+        double top = 0, voiced = 0;
+        size_t counted = 0;
+        const size_t window = 2205; // 50 ms; windows quieter than -40 dB of the peak are pauses
+        for (float v : pcm.samples)
+            top = std::max(top, double(std::fabs(v)));
+        for (size_t at = 0; at + window <= pcm.samples.size(); at += window) {
+            std::vector<float> w(pcm.samples.begin() + long(at), pcm.samples.begin() + long(at + window));
+            if (rms(w) < top * 0.01) continue;
+            voiced += rms(w) * rms(w), ++counted;
+        }
+        ASSERT_GT(counted, 0u) << j.file;
+        double rmsDb = 10 * std::log10(voiced / counted), peakDb = 20 * std::log10(top);
+        EXPECT_NEAR(rmsDb, -17.0, 2.0) << j.file;
+        EXPECT_LT(peakDb, -1.0) << j.file;
+    }
 }
 
 const std::set<std::string> kParticleKeys = {"maxParticles",

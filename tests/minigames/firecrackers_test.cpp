@@ -121,7 +121,7 @@ TEST(Firecrackers, EachBurstHasOneRandomColourAndTheRingKeepsItsGold) {
         }
         EXPECT_EQ(start[3], 1.0);
         colours.insert(start);
-        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.85, 0.35, 1}));
+        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.6, 0.05, 0.5}));
     }
     EXPECT_GE(colours.size(), 5u) << "the bursts do not change colour";
 }

@@ -6,6 +6,7 @@
 #include "particles.h"
 #include "sounds.h"
 #include "thread_pool.h"
+#include "voice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +112,12 @@ int runGenerator(const GeneratorOptions& options) {
             errors.push_back("--only: no catalogue entry makes '" + name + "'");
         jobs = chosen;
     }
+    // Voice lines come from an outside program: without it the run stops here, saying what to install.
+    if (std::any_of(jobs.begin(), jobs.end(),
+                    [](const AssetJob& j) { return j.entry->kind == AssetKind::Voice; })) {
+        std::string error;
+        if (speechProgram(error).empty()) errors.push_back(error);
+    }
     if (!errors.empty()) {
         for (const auto& e : errors)
             std::fprintf(stderr, "assetgen: %s\n", e.c_str());
@@ -126,11 +133,11 @@ int runGenerator(const GeneratorOptions& options) {
         return 1;
     }
 
-    std::vector<const AssetJob*> speech, other;
+    std::vector<const AssetJob*> queue;
     for (const auto& j : jobs)
-        (needsSpeech(j) ? speech : other).push_back(&j);
+        queue.push_back(&j);
     // Sounds take longest; starting them first keeps the workers evenly busy to the end.
-    std::stable_partition(other.begin(), other.end(),
+    std::stable_partition(queue.begin(), queue.end(),
                           [](const AssetJob* j) { return isAudio(j->entry->kind); });
 
     std::mutex lock;
@@ -150,13 +157,7 @@ int runGenerator(const GeneratorOptions& options) {
         fallbacks += fallback;
     };
     int threads = options.threads > 0 ? options.threads : defaultThreads();
-    // The speech synthesiser is single-threaded: its jobs queue on one worker beside the pool.
-    std::thread speaker([&] {
-        for (const AssetJob* j : speech)
-            make(*j);
-    });
-    runParallel(other.size(), threads, [&](size_t i) { make(*other[i]); });
-    speaker.join();
+    runParallel(queue.size(), threads, [&](size_t i) { make(*queue[i]); });
 
     for (const auto& f : failures)
         std::fprintf(stderr, "assetgen: %s\n", f.c_str());

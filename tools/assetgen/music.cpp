@@ -28,20 +28,24 @@ const Note kMelody[] = {
 const int kChordRoot[] = {48, 43, 45, 41, 48, 41, 43, 48};
 const int kChordThird[] = {4, 4, 3, 4, 4, 4, 4, 4};
 
+// Every note starts and ends at zero through noteEnvelope: a few milliseconds of attack and release,
+// so no note adds a step (a broadband click) where it begins or where its buffer ends.
+
 // A soft mallet: sine fundamental plus a quickly fading octave, like a toy xylophone.
 Samples mallet(double hz, double seconds, double tau, Rng& rng) {
     Samples s = osc(Wave::Sine, seconds, hz, rng);
-    shape(s, percussive(0.003, tau));
-    Samples over = osc(Wave::Sine, seconds, hz * 4.0, rng);
-    shape(over, percussive(0.001, tau * 0.15));
+    shape(s, noteEnvelope(0.004, tau, 0.01, seconds));
+    // The bright overtone two octaves up; for the ringtone's top notes one octave, so no partial
+    // lands above 8 kHz where each note start would stand out as a tick.
+    Samples over = osc(Wave::Sine, seconds, hz * 4.0 < 7000 ? hz * 4.0 : hz * 2.0, rng);
+    shape(over, noteEnvelope(0.004, tau * 0.15, 0.01, seconds));
     mix(s, over, 0, 0.25);
     return s;
 }
 
 Samples pluckBass(double hz, double seconds, Rng& rng) {
     Samples s = osc(Wave::Triangle, seconds, hz, rng);
-    shape(s, percussive(0.004, 0.25));
-    fade(s, 0.0, 0.03);
+    shape(s, noteEnvelope(0.006, 0.25, 0.03, seconds));
     return s;
 }
 
@@ -50,10 +54,18 @@ Samples padChord(int root, int third, double seconds, Rng& rng) {
     for (int n : {root + 12, root + 12 + third, root + 19}) {
         Samples v = osc(Wave::Square, seconds, noteHz(n), rng);
         filter(v, FilterType::LowPass, 1400);
-        shape(v, percussive(0.01, 0.12));
+        shape(v, noteEnvelope(0.01, 0.12, 0.02, seconds));
         mix(s, v, 0, 0.25);
     }
-    fade(s, 0.0, 0.02);
+    return s;
+}
+
+// A soft shaker on the off-beats: noise with a rounded swell instead of a hard tick.
+Samples shaker(Rng& rng) {
+    const double seconds = 0.2;
+    Samples s = osc(Wave::Noise, seconds, 0, rng);
+    filter(s, FilterType::BandPass, 6000, 0.8);
+    shape(s, noteEnvelope(0.03, 0.08, 0.05, seconds));
     return s;
 }
 
@@ -77,12 +89,8 @@ Samples backgroundTune(const Params& p, const AssetJob&, Rng& rng) {
         mixLooped(s, pluckBass(noteHz(root - 5), beat * 1.5, rng), start + 2 * beat, 0.45);
         for (int off = 0; off < 4; ++off)
             mixLooped(s, padChord(root, third, beat * 0.6, rng), start + (off + 0.5) * beat, 0.18);
-        for (int k = 0; k < 8; ++k) {
-            Samples hat = osc(Wave::Noise, 0.05, 0, rng);
-            filter(hat, FilterType::HighPass, 7000);
-            shape(hat, percussive(0.001, 0.012));
-            mixLooped(s, hat, start + k * beat / 2, k % 2 ? 0.08 : 0.12);
-        }
+        for (int k = 0; k < 8; ++k)
+            mixLooped(s, shaker(rng), start + k * beat / 2, k % 2 ? 0.05 : 0.06);
     }
     return s;
 }

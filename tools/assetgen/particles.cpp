@@ -116,26 +116,32 @@ Preset confetti() { // falling paper from the top edge, every colour
     return {"particle_confetti.png", f};
 }
 
+// Glowing (additive) emitters pile a hundred particles onto one spot: light colours there add up to
+// white. Their start colours are saturated and darker, at half alpha, so a crowd stays its colour;
+// each file picks its own tint.
+
 // The game emits these for 0.1 s only, so they name a rate that gets the whole burst out in time.
 Preset fireworkCore() { // the game sets its colour, so no variance here
     Fields f = base();
-    f["maxParticles"] = 160, f["emissionRate"] = 1600, f["speed"] = 230, f["speedVariance"] = 70, f["gravityy"] = -70;
+    // The game's colour is light and opaque: blended over each other (not added) the sparks keep it.
+    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 230, f["speedVariance"] = 70,
+    f["gravityy"] = -70;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
-    f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 4;
+    f["startParticleSize"] = 24, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
     colour(f, "finish", 1, 1, 1, 0);
-    f["blendFuncDestination"] = kOne;
     return {"particle_spark.png", f};
 }
 
 Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
     Fields f = base();
-    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 330, f["speedVariance"] = 12, f["gravityy"] = -40;
+    f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 330, f["speedVariance"] = 12,
+    f["gravityy"] = -40;
     f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
-    colour(f, "start", 1, 0.85, 0.35, 1);
-    variance(f, "start", 0, 0.1, 0.2, 0);
-    colour(f, "finish", 1, 0.45, 0.8, 0);
+    colour(f, "start", 1, 0.6, 0.05, 0.5);
+    variance(f, "start", 0, 0.1, 0.05, 0);
+    colour(f, "finish", 0.85, 0.15, 0.55, 0);
     f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
@@ -147,9 +153,9 @@ Preset fuse() { // a small, dense, short-lived sparkle that trails a moving poin
     f["particleLifespan"] = 0.45, f["particleLifespanVariance"] = 0.15;
     f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 2;
     f["sourcePositionVariancex"] = 3, f["sourcePositionVariancey"] = 3;
-    colour(f, "start", 1, 0.85, 0.3, 1);
-    variance(f, "start", 0, 0.15, 0.2, 0);
-    colour(f, "finish", 1, 0.3, 0.05, 0);
+    colour(f, "start", 1, 0.55, 0.05, 0.6);
+    variance(f, "start", 0, 0.15, 0.05, 0);
+    colour(f, "finish", 0.9, 0.2, 0.0, 0);
     f["blendFuncDestination"] = kOne, f["positionType"] = 1;
     return {"particle_spark.png", f};
 }
@@ -160,9 +166,9 @@ Preset trail() { // a soft glittering trail left behind a flying item
     f["particleLifespan"] = 0.6, f["particleLifespanVariance"] = 0.2;
     f["startParticleSize"] = 28, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
     f["rotationEnd"] = 270, f["rotationEndVariance"] = 90;
-    colour(f, "start", 1, 0.6, 0.9, 1);
-    variance(f, "start", 0, 0.3, 0.1, 0);
-    colour(f, "finish", 1, 0.9, 0.4, 0);
+    colour(f, "start", 0.9, 0.2, 0.65, 0.5);
+    variance(f, "start", 0, 0.15, 0.1, 0);
+    colour(f, "finish", 0.9, 0.6, 0.1, 0);
     f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
@@ -199,28 +205,28 @@ Preset balloonBurst() { // scraps of balloon flying out and dropping
 
 Preset burst() { // a celebration burst of stars; colour and shape vary per file
     Fields f = base();
-    f["maxParticles"] = 160, f["duration"] = 0.7, f["speed"] = 240, f["speedVariance"] = 80,
+    f["maxParticles"] = 110, f["duration"] = 0.7, f["speed"] = 240, f["speedVariance"] = 80,
     f["gravityy"] = -160;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
     f["startParticleSize"] = 34, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 10;
     f["rotationEnd"] = 360, f["rotationEndVariance"] = 180;
-    colour(f, "start", 1, 0.9, 0.4, 1);
-    variance(f, "start", 0, 0.1, 0.3, 0);
-    colour(f, "finish", 1, 0.5, 0.9, 0);
+    colour(f, "start", 1, 0.6, 0.05, 0.5);
+    variance(f, "start", 0, 0.1, 0.1, 0);
+    colour(f, "finish", 0.8, 0.15, 0.6, 0);
     f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
 
 Preset spiral() { // stars circling outwards from the centre
     Fields f = base();
-    f["emitterType"] = 1, f["maxParticles"] = 120, f["duration"] = 0.8;
+    f["emitterType"] = 1, f["maxParticles"] = 90, f["duration"] = 0.8;
     f["particleLifespan"] = 1.0, f["particleLifespanVariance"] = 0.2;
     f["maxRadius"] = 10, f["maxRadiusVariance"] = 10, f["minRadius"] = 220;
     f["rotatePerSecond"] = 180, f["rotatePerSecondVariance"] = 40;
     f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 10;
-    colour(f, "start", 1, 0.85, 0.3, 1);
-    variance(f, "start", 0, 0.15, 0.3, 0);
-    colour(f, "finish", 0.9, 0.5, 1, 0);
+    colour(f, "start", 1, 0.55, 0.05, 0.5);
+    variance(f, "start", 0, 0.1, 0.1, 0);
+    colour(f, "finish", 0.6, 0.15, 0.9, 0);
     f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
@@ -232,9 +238,9 @@ Preset shine() { // a few slow twinkles around a sticker or bubble
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 0;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
     f["sourcePositionVariancex"] = 60, f["sourcePositionVariancey"] = 40;
-    colour(f, "start", 1, 1, 0.8, 1);
-    variance(f, "start", 0, 0, 0.2, 0);
-    colour(f, "finish", 1, 0.9, 0.6, 0);
+    colour(f, "start", 1, 0.8, 0.3, 0.7);
+    variance(f, "start", 0, 0.1, 0.2, 0);
+    colour(f, "finish", 1, 0.6, 0.2, 0);
     f["blendFuncDestination"] = kOne;
     return {"particle_spark.png", f};
 }

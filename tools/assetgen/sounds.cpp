@@ -8,30 +8,20 @@
 
 namespace {
 
-// Speech with optional play-acting: per-word pitch jumps (giggles, animal calls), a tremolo
-// (laughter), a length cap (praise lines that may retrigger), and a trailing pause for loops.
-synth::Samples say(const Params& p, const AssetJob& job, synth::Rng& rng, std::string& error) {
+const double kVoiceRms = 0.141;    // -17 dBFS over the voiced part
+const double kVoiceCeiling = 0.79; // -2 dBFS before encoding keeps decoded peaks below -1 dBFS
+
+// Speech with optional play-acting: a pitch shift (characters, animal calls), a tremolo (laughter), a
+// length cap (praise lines that may retrigger), and a trailing pause for loops.
+synth::Samples say(const Params& p, const AssetJob& job, std::string& error) {
     VoiceStyle style;
     style.voice = p.text("voice", style.voice);
-    style.rate = static_cast<int>(p.number("rate", style.rate));
-    style.pitch = static_cast<int>(p.number("pitch", style.pitch));
-    style.range = static_cast<int>(p.number("range", style.range));
-    style.gapMs = static_cast<int>(p.number("gap", 0));
+    style.speed = p.number("speed", style.speed);
+    style.shift = p.number("shift", style.shift);
     std::string text = memberText(job);
     if (text.empty()) {
         error = "no words to say";
         return {};
-    }
-    double jitter = p.number("jitter", 0);
-    if (jitter > 0) {
-        std::stringstream words(text);
-        std::string word, ssml = "<speak>";
-        while (words >> word) {
-            int percent = static_cast<int>(std::lround(rng.range(-jitter, jitter)));
-            ssml += "<prosody pitch=\"" + std::string(percent >= 0 ? "+" : "") + std::to_string(percent) +
-                    "%\">" + word + "</prosody> ";
-        }
-        text = ssml + "</speak>";
     }
     synth::Samples s;
     double maxLength = p.number("max", 0);
@@ -40,7 +30,7 @@ synth::Samples say(const Params& p, const AssetJob& job, synth::Rng& rng, std::s
         if (s.empty()) return s;
         synth::trimSilence(s);
         if (maxLength <= 0 || synth::duration(s) <= maxLength) break;
-        style.rate = static_cast<int>(style.rate * synth::duration(s) / maxLength * 1.05) + 1;
+        style.speed *= synth::duration(s) / maxLength * 1.05;
     }
     if (double hz = p.number("tremolo", 0); hz > 0) {
         double depth = p.number("depth", 0.5);
@@ -67,10 +57,6 @@ double noteHz(double midi) {
     return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
 }
 
-bool needsSpeech(const AssetJob& job) {
-    return job.entry->recipe == "say";
-}
-
 bool soundRecipeExists(const std::string& name) {
     return name == "say" || recipes().count(name) != 0;
 }
@@ -84,7 +70,7 @@ synth::Samples renderSound(const AssetJob& job, std::string& error) {
     synth::Rng rng(synth::hashName(job.file.c_str()) ^ static_cast<uint64_t>(p.number("seed", 0)));
     synth::Samples s;
     if (job.entry->recipe == "say") {
-        s = say(p, job, rng, error);
+        s = say(p, job, error);
     } else {
         auto it = recipes().find(job.entry->recipe);
         if (it == recipes().end()) {
@@ -99,6 +85,10 @@ synth::Samples renderSound(const AssetJob& job, std::string& error) {
     }
     // Loops are made periodic by their recipes; only one-shots get edge fades here.
     if (p.number("loop", 0) == 0) synth::fade(s, 0.002, 0.01);
-    synth::normalise(s, p.number("level", 0.16));
+    // Speech sits a little lower than effects, with headroom for the encoder's overshoot.
+    if (job.entry->kind == AssetKind::Voice)
+        synth::normaliseLimited(s, p.number("level", kVoiceRms), kVoiceCeiling);
+    else
+        synth::normalise(s, p.number("level", 0.16));
     return s;
 }

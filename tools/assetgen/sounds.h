@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// True for jobs that need the speech synthesiser (they must run one at a time).
-bool needsSpeech(const AssetJob& job);
-
 // Samples ready to encode, or empty with a message in error.
 synth::Samples renderSound(const AssetJob& job, std::string& error);
 

@@ -130,6 +130,14 @@ Curve percussive(double attack, double tau) {
     return [attack, tau](double t) { return t < attack ? t / attack : std::exp(-(t - attack) / tau); };
 }
 
+Curve noteEnvelope(double attack, double tau, double release, double seconds) {
+    return [=](double t) {
+        auto smooth = [](double x) { return 0.5 - 0.5 * std::cos(kPi * std::clamp(x, 0.0, 1.0)); };
+        double decay = t < attack ? 1.0 : std::exp(-(t - attack) / tau);
+        return smooth(t / attack) * decay * smooth((seconds - t) / release);
+    };
+}
+
 double ramp(double t, double a, double b) {
     return t <= a ? 0.0 : t >= b ? 1.0 : (t - a) / (b - a);
 }
@@ -210,6 +218,41 @@ void normalise(Samples& s, double targetRms, double ceiling) {
     gain(s, std::min(targetRms / rms, ceiling / top));
 }
 
+void normaliseLimited(Samples& s, double targetRms, double ceiling) {
+    double rms = activeRms(s);
+    if (rms <= 0) return;
+    gain(s, targetRms / rms);
+    const int n = static_cast<int>(s.size()), reach = frames(0.003), half = reach / 2;
+    std::vector<double> needed(s.size()), held(s.size()), smooth(s.size());
+    for (int i = 0; i < n; ++i)
+        needed[i] = std::min(1.0, ceiling / std::max(1e-9, double(std::fabs(s[i]))));
+    // The least gain any sample within reach needs, averaged over half that reach: every average
+    // then includes only values at or below what the sample it covers needs, and it moves smoothly.
+    for (int i = 0; i < n; ++i) {
+        double m = 1.0;
+        for (int j = std::max(0, i - reach); j <= std::min(n - 1, i + reach); ++j)
+            m = std::min(m, needed[j]);
+        held[i] = m;
+    }
+    double sum = 0;
+    for (int i = 0; i < n + half; ++i) {
+        if (i < n) sum += held[i];
+        if (i - 2 * half - 1 >= 0) sum -= held[i - 2 * half - 1];
+        int centre = i - half;
+        if (centre < 0) continue;
+        int count = std::min(i, n - 1) - std::max(0, centre - half) + 1;
+        smooth[centre] = sum / count;
+    }
+    // Recover over about 40 ms after a peak, never above what the average allows.
+    double recover = 1.0 / frames(0.04), g = 1.0;
+    for (int i = 0; i < n; ++i) {
+        g = std::min(smooth[i], g + recover);
+        s[i] = static_cast<float>(s[i] * g);
+    }
+    // The limiting took a little loudness: give back what the ceiling leaves room for.
+    if (double after = activeRms(s); after > 0) gain(s, std::min(targetRms / after, ceiling / peak(s)));
+}
+
 void trimSilence(Samples& s, double threshold, double margin) {
     size_t first = 0, last = s.size();
     while (first < s.size() && std::fabs(s[first]) < threshold)
@@ -224,16 +267,19 @@ void trimSilence(Samples& s, double threshold, double margin) {
 
 Samples resample(const Samples& s, int fromRate, int toRate) {
     if (s.empty() || fromRate == toRate) return s;
-    size_t n = static_cast<size_t>(static_cast<double>(s.size()) * toRate / fromRate);
+    // Going down, what the new rate cannot hold is taken out first, or it folds back as noise.
+    Samples in = s;
+    if (toRate < fromRate) filter(in, FilterType::LowPass, toRate * 0.45, 0.707);
+    size_t n = static_cast<size_t>(static_cast<double>(in.size()) * toRate / fromRate);
     Samples out(n);
     for (size_t i = 0; i < n; ++i) {
         double pos = static_cast<double>(i) * fromRate / toRate;
         size_t k = static_cast<size_t>(pos);
         double f = pos - static_cast<double>(k);
-        float a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
+        float a = in[std::min(k, in.size() - 1)], b = in[std::min(k + 1, in.size() - 1)];
         out[i] = static_cast<float>(a + (b - a) * f);
     }
-    // Linear interpolation leaves images above the old Nyquist; take them out.
+    // Going up, linear interpolation leaves images above the old Nyquist; take them out.
     if (toRate > fromRate) filter(out, FilterType::LowPass, fromRate * 0.45, 0.707);
     return out;
 }

@@ -42,6 +42,9 @@ void shape(Samples& s, const Curve& gain);
 void fade(Samples& s, double in, double out);
 // attack then exponential decay with time constant tau.
 Curve percussive(double attack, double tau);
+// A played note of the given length: a raised-cosine attack, exponential decay with time constant tau,
+// and a raised-cosine release over its last `release` seconds, so it starts and ends at zero.
+Curve noteEnvelope(double attack, double tau, double release, double seconds);
 // 0..1 ramp from a to b seconds; before a 0, after b 1.
 double ramp(double t, double a, double b);
 // Exponential glide from f0 to f1 over seconds.
@@ -65,10 +68,13 @@ double peak(const Samples& s);
 double activeRms(const Samples& s);
 // Scales to a common loudness without letting the peak pass the ceiling.
 void normalise(Samples& s, double targetRms = 0.16, double ceiling = 0.89);
+// Scales to the loudness, then a look-ahead limiter (a few ms of smooth gain, no clipping) holds the
+// peaks under the ceiling: for peaky material such as speech, whose peaks would otherwise set its level.
+void normaliseLimited(Samples& s, double targetRms, double ceiling);
 // Removes leading and trailing near-silence (below threshold), keeping a short margin.
 void trimSilence(Samples& s, double threshold = 0.003, double margin = 0.01);
 
-// Naive resampling by linear interpolation after a low-pass; enough for speech at 22.05 -> 44.1 kHz.
+// Resampling by linear interpolation with a low-pass against aliasing; enough for speech.
 Samples resample(const Samples& s, int fromRate, int toRate);
 
 } // namespace synth

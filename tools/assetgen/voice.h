@@ -1,5 +1,5 @@
-// Speech through the speech synthesiser, into memory at 44.1 kHz. The synthesiser keeps global state,
-// so every call is serialised here; callers run voice jobs on one worker while tones run in parallel.
+// Speech from the text-to-speech program (festival's text2wave), run once per line at build time and
+// read back into memory at 44.1 kHz. Each call is its own process, so voice jobs run in parallel.
 #pragma once
 
 #include "synth.h"
@@ -7,12 +7,13 @@
 #include <string>
 
 struct VoiceStyle {
-    std::string voice = "en-us+f3"; // language + variant
-    int rate = 165;                 // words per minute
-    int pitch = 70;                 // 0..100
-    int range = 70;                 // pitch movement 0..100
-    int gapMs = 0;                  // extra pause between words, in 10 ms units as the synthesiser takes
+    std::string voice = "cmu_us_slt_arctic_hts"; // the program's voice (letters, digits, '_' only)
+    double speed = 1.0;                          // speaking rate; above 1 is faster
+    double shift = 0;                            // semitones: pitch and formants move together
 };
 
-// Speaks text (plain UTF-8, or SSML when it starts with '<'). Empty result and error on failure.
+// The program that speaks, looked up on PATH once; empty with a message in error when it is missing.
+std::string speechProgram(std::string& error);
+
+// Speaks plain text. Empty result and error on failure.
 synth::Samples speak(const std::string& text, const VoiceStyle& style, std::string& error);

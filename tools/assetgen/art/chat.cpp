@@ -66,22 +66,9 @@ void chatWallpaper(cairo_t* cr, const ImageRequest& req) {
     cairo_new_path(cr);
 }
 
-// Status strip with a small title between the clock (left) and the status icons (right).
+// The phone's status strip with a small title between the clock (left) and the status icons (right).
 void chatStatus(cairo_t* cr, const ImageRequest& req) {
-    Box s = phone::statusBar(req);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    roundedRect(cr, phone::screen(req), phone::kScreenRadius);
-    cairo_clip(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, s.x, s.y, s.w, s.h);
-    fillVertical(cr, s.y, s.bottom(), rgb(0xfff7fb), rgb(0xffe3f1));
-    cairo_new_path(cr);
-    cairo_move_to(cr, s.x, s.bottom());
-    cairo_line_to(cr, s.right(), s.bottom());
-    stroke(cr, 3, withAlpha(pal::hotPink, 0.5));
-    cairo_restore(cr);
-    cairo_new_path(cr);
+    phone::statusStrip(cr, req);
     auto [hx, hy] = design(req, 362, 816);
     heart(cr, hx - 58, hy, 22, 20);
     fillFlat(cr, pal::hotPink);

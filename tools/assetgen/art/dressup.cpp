@@ -121,21 +121,29 @@ void drawBody(cairo_t* cr, double ow) {
             cr, [&](cairo_t* c) { ellipse(c, shoe.cx(), shoe.cy(), 23, 12); }, shoe, pal::hotPink,
             line(ow, true, 0.25));
     }
-    // The wand arm reaches out to the hand at (198, 388); the other rests near the skirt.
-    limb(cr, {{-58, V(450)}, {-118, V(415)}, {-178, V(392)}}, 24, ow);
+    // The wand arm reaches out to the hand at (198, 388); the other rests near the skirt. Both start
+    // at rounded shoulders, a doll's, just under the head.
+    limb(cr, {{-56, V(472)}, {-118, V(415)}, {-178, V(392)}}, 24, ow);
     hand(cr, -186, V(388), 17, ow);
-    limb(cr, {{58, V(450)}, {100, V(405)}, {118, V(350)}}, 24, ow);
+    limb(cr, {{56, V(472)}, {100, V(405)}, {118, V(350)}}, 24, ow);
     hand(cr, 120, V(342), 16, ow);
-    // Torso (always under a bodice) and neck.
+    // Torso (always under a bodice) with a short neck that widens into the shoulders in one outline.
     candyShape(
         cr,
         [&](cairo_t* c) {
-            polygon(c, {{-50, V(474)}, {50, V(474)}, {36, V(350)}, {-36, V(350)}});
+            cairo_move_to(c, -17, V(524));
+            cairo_line_to(c, -18, V(503));
+            cairo_curve_to(c, -24, V(494), -52, V(496), -62, V(482));
+            cairo_curve_to(c, -68, V(472), -62, V(462), -52, V(450));
+            cairo_line_to(c, -36, V(350));
+            cairo_line_to(c, 36, V(350));
+            cairo_line_to(c, 52, V(450));
+            cairo_curve_to(c, 62, V(462), 68, V(472), 62, V(482));
+            cairo_curve_to(c, 52, V(496), 24, V(494), 18, V(503));
+            cairo_line_to(c, 17, V(524));
+            cairo_close_path(c);
         },
-        {-50, V(462), 100, 112}, kSkin, line(ow));
-    Box neck{-18, V(525), 36, V(455) - V(525)};
-    candyShape(
-        cr, [&](cairo_t* c) { roundedRect(c, neck, 10); }, neck, kSkin, line(ow));
+        {-68, V(524), 136, 174}, kSkin, line(ow));
     for (int side = -1; side <= 1; side += 2)
         candyShape(
             cr, [&](cairo_t* c) { ellipse(c, side * kEarX, kEarY, 15, 20); },

@@ -125,32 +125,78 @@ void kittyHead(cairo_t* cr, bool eyesClosed, bool faceOnly) {
     cairo_new_path(cr);
 }
 
-// A forearm from the elbow at the bottom-right corner (the pivot) to a round paw at the left end,
-// centred at (20, handY) pixels. The game hangs the right paw's rattle 10 points further left and 13
-// higher (paw points) than the left one's, so the right paw holds its hand up to meet the handle.
-constexpr double kLeftHandY = 40, kRightHandY = 24;
-void paw(cairo_t* cr, double handY) {
-    auto armY = [&](double x) { return handY + (44 - handY) * (x - 26) / (128 - 26); };
+// A furry forearm from the elbow at the bottom-right corner (the pivot) to a round paw at the left end.
+// The paw closes over two grips: the drumstick's centre, which the game hangs at the canvas's left edge
+// 13 points up (pixel (0, 47)), and the rattle's handle end, which it hangs 10 points further left and
+// 13 higher on the right paw than on the left one, so the right paw is held a little higher.
+struct PawPose {
+    double handX, handY; // the paw's centre, pixels (y down)
+};
+constexpr PawPose kLeftPaw{15, 42}, kRightPaw{14, 37};
+constexpr double kPawRadius = 18, kStickGripY = 47;
+
+void paw(cairo_t* cr, PawPose pose) {
+    const double ex = 126, ey = 44, elbowR = 16, wristR = 11;
+    const double wx = pose.handX + 10, wy = pose.handY;
+    // The arm's centre line bows a little upward; its width tapers from the elbow to the wrist.
+    auto centre = [&](double t, double& x, double& y) {
+        x = ex + (wx - ex) * t;
+        y = ey + (wy - ey) * t - 6 * std::sin(kPi * t);
+    };
+    const int steps = 24;
     cairo_new_path(cr);
-    cairo_move_to(cr, 128, 44);
-    cairo_curve_to(cr, 100, armY(100) - 3, 60, armY(60) - 2, 26, handY);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    stroke(cr, 30);
-    stroke(cr, 20, kFur);
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k <= steps; ++k) {
+            const double t = side < 0 ? double(k) / steps : 1.0 - double(k) / steps;
+            double x, y, x2, y2;
+            centre(t, x, y);
+            centre(std::min(1.0, t + 0.01), x2, y2);
+            double dx = x2 - x, dy = y2 - y, len = std::hypot(dx, dy);
+            if (len <= 0) dx = -1, dy = 0, len = 1;
+            const double r = elbowR + (wristR - elbowR) * t;
+            const double px = x - side * r * dy / len, py = y + side * r * dx / len;
+            if (k == 0 && side < 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+    cairo_close_path(cr);
+    cairo_path_t* arm = cairo_copy_path(cr);
     cairo_new_path(cr);
-    for (double x : {70.0, 96.0}) {
-        cairo_move_to(cr, x, armY(x) - 10);
-        cairo_line_to(cr, x + 4, armY(x) - 2);
+    candyShape(cr, [&](cairo_t* c) { cairo_append_path(c, arm); },
+               {wx, ey - elbowR - 8, ex - wx + elbowR, 2 * elbowR + 16}, kFur, {4.5, true, 0, 0.2});
+    cairo_path_destroy(arm);
+    // Two tabby stripes across the arm.
+    cairo_new_path(cr);
+    for (double t : {0.3, 0.55}) {
+        double x, y;
+        centre(t, x, y);
+        const double r = elbowR + (wristR - elbowR) * t;
+        cairo_move_to(cr, x - 2, y - r + 2);
+        cairo_line_to(cr, x + 3, y - r * 0.2);
     }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     stroke(cr, 3.5, withAlpha(shade(kFur, 0.35), 0.8));
+    // The paw, then the curled toes over the grip and the toe beans facing us.
     cairo_new_path(cr);
-    Box hand = centredBox(20, handY, 36, 36);
-    candyShape(cr, [&](cairo_t* c) { circle(c, hand.cx(), hand.cy(), 17); }, hand, kFur, {4.5, true, 0, 0.2});
+    Box hand = centredBox(pose.handX, pose.handY, 2 * kPawRadius, 2 * kPawRadius);
+    candyShape(cr, [&](cairo_t* c) { circle(c, pose.handX, pose.handY, kPawRadius); }, hand, kFur,
+               {4.5, true, 0, 0.2});
+    cairo_new_path(cr);
+    for (int i = 0; i < 2; ++i) {
+        const double y = kStickGripY - 9 + i * 9;
+        cairo_new_path(cr);
+        cairo_arc(cr, 2, y, 6, -kPi / 2, kPi / 2);
+        stroke(cr, 3, shade(kFur, 0.45));
+    }
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        circle(cr, 10 + i * 9, handY - 8 + (i == 1 ? -3 : 0), 3.2);
+        circle(cr, pose.handX + 2 + i * 7, pose.handY - 9 + (i == 1 ? -2 : 0), 2.8);
         fillFlat(cr, pal::pink);
     }
+    cairo_new_path(cr);
+    circle(cr, pose.handX + 9, pose.handY + 3, 5);
+    fillFlat(cr, pal::pink);
     cairo_new_path(cr);
 }
 
@@ -363,11 +409,11 @@ ASSET_DRAWER(drum_kitty_blink) {
 }
 
 ASSET_DRAWER(drum_paw) {
-    paw(cr, kLeftHandY);
+    paw(cr, kLeftPaw);
 }
 
 ASSET_DRAWER(drum_paw_raised) {
-    paw(cr, kRightHandY);
+    paw(cr, kRightPaw);
 }
 
 ASSET_DRAWER(drum_stick) {
@@ -397,12 +443,13 @@ ASSET_DRAWER(drum_table) {
     stroke(cr, 8);
     stroke(cr, 3.5, pal::grey);
     cairo_new_path(cr);
-    drum(cr, 150, 78, 52, 14, 62, pal::purple);
+    // The bass drum stands low between them, clear of the kitty's body above the kit's right half.
+    drum(cr, 150, 96, 44, 12, 52, pal::purple);
     cairo_new_path(cr);
-    circle(cr, 150, 122, 18);
+    circle(cr, 150, 132, 15);
     fillFlat(cr, withAlpha(pal::white, 0.85));
     cairo_new_path(cr);
-    heart(cr, 150, 122, 18, 16);
+    heart(cr, 150, 132, 15, 13);
     fillFlat(cr, pal::hotPink);
     cairo_new_path(cr);
     drum(cr, 95, 40, 38, 11, 34, pal::sky);

@@ -144,9 +144,10 @@ ASSET_DRAWER(heart_outline) {
     for (size_t i = 0; i < dots.size(); ++i) {
         auto [x, y] = dots[i];
         const bool ends = i == 0 || i + 1 == dots.size(); // under the sticker
-        candyShape(cr, [&](cairo_t* c) { circle(c, x, y, 16); }, centredBox(x, y, 32, 32),
+        // Numbers a parent reads at arm's length: 24 px dark ink on a white dot with a light rim.
+        candyShape(cr, [&](cairo_t* c) { circle(c, x, y, 21); }, centredBox(x, y, 42, 42),
                    ends ? pal::hotPink : pal::white, {4, true, 0, 0.15});
-        if (!ends) text(cr, std::to_string(i + 1), x, y, {15, pal::outline});
+        if (!ends) text(cr, std::to_string(i + 1), x, y, {24, pal::outline, 3, pal::white});
     }
 }
 

@@ -1046,22 +1046,24 @@ void princess(cairo_t* cr, double x, double y, double k, const PrincessStyle& st
             cr, [&](cairo_t* c) { ellipse(c, lx, 418, 20, 12); }, {lx - 20, 406, 40, 24}, pal::hotPink,
             shiny);
     }
-    // Dress: bodice and a wide bell skirt with a frilled hem.
+    // Dress: bodice and a wide bell skirt with a frilled hem; below the waist x spreads by the flare.
+    const double f = st.skirtFlare;
+    auto sx = [f](double x) { return 150 + (x - 150) * f; };
     candyShape(
         cr,
         [&](cairo_t* c) {
             cairo_move_to(c, 118, 185);
             cairo_line_to(c, 182, 185);
             cairo_line_to(c, 190, 245);
-            cairo_curve_to(c, 240, 300, 258, 350, 262, 372);
+            cairo_curve_to(c, sx(240), 300, sx(258), 350, sx(262), 372);
             for (int i = 0; i < 8; ++i) {
                 double x0 = 262 - i * 28.0;
-                cairo_curve_to(c, x0 - 4, 388, x0 - 24, 388, x0 - 28, 372);
+                cairo_curve_to(c, sx(x0 - 4), 388, sx(x0 - 24), 388, sx(x0 - 28), 372);
             }
-            cairo_curve_to(c, 42, 350, 60, 300, 110, 245);
+            cairo_curve_to(c, sx(42), 350, sx(60), 300, 110, 245);
             cairo_close_path(c);
         },
-        {38, 180, 224, 210}, st.dress, shiny);
+        {sx(38), 180, 224 * f, 210}, st.dress, shiny);
     candyShape(
         cr,
         [&](cairo_t* c) {
@@ -1072,7 +1074,7 @@ void princess(cairo_t* cr, double x, double y, double k, const PrincessStyle& st
         cr, [&](cairo_t* c) { heart(c, 150, 244, 26, 22); }, centredBox(150, 244, 26, 22), pal::hotPink,
         line);
     for (int i = 0; i < 5; ++i)
-        sparkle(cr, 90 + i * 30.0, 320 + (i % 2) * 22.0, 14, lighten(st.dress, 0.7));
+        sparkle(cr, sx(90 + i * 30.0), 320 + (i % 2) * 22.0, 14, lighten(st.dress, 0.7));
     // Neck and head.
     candyShape(
         cr,

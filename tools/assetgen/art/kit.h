@@ -217,6 +217,7 @@ struct PrincessStyle {
     bool crown = true;
     bool wave = true; // right arm raised
     bool eyesClosed = false;
+    double skirtFlare = 1.0; // the bell skirt's width at the hem, 1 = the full bell
 };
 // Princess standing in a 300 x 440 box whose top-left is (x, y), scaled by `scale`.
 void princess(cairo_t* cr, double x, double y, double scale, const PrincessStyle& style = {});

@@ -69,24 +69,6 @@ void roomBackground(cairo_t* cr, const ImageRequest& req) {
         sparkle(cr, rng.uniform(0, all.w), rng.uniform(0, all.h), rng.uniform(12, 22));
 }
 
-// Light status strip across the top of the screen; the clock text is pink, so the strip stays pale.
-void statusStrip(cairo_t* cr, const ImageRequest& req) {
-    Box s = phone::statusBar(req);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    roundedRect(cr, phone::screen(req), phone::kScreenRadius);
-    cairo_clip(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, s.x, s.y, s.w, s.h);
-    fillVertical(cr, s.y, s.bottom(), rgb(0xfff7fb), rgb(0xffe3f1));
-    cairo_new_path(cr);
-    cairo_move_to(cr, s.x, s.bottom());
-    cairo_line_to(cr, s.right(), s.bottom());
-    stroke(cr, 3, withAlpha(pal::hotPink, 0.5));
-    cairo_restore(cr);
-    cairo_new_path(cr);
-}
-
 // The dial screen wallpaper: soft lilac with little hearts and stars.
 void dialWallpaper(cairo_t* cr, const ImageRequest& req) {
     Box s = phone::screen(req);
@@ -112,6 +94,24 @@ void dialWallpaper(cairo_t* cr, const ImageRequest& req) {
 }
 } // namespace
 
+// Light status strip across the top of the screen; the clock text is pink, so the strip stays pale.
+void art::phone::statusStrip(cairo_t* cr, const ImageRequest& req) {
+    Box s = phone::statusBar(req);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, phone::screen(req), phone::kScreenRadius);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, s.x, s.y, s.w, s.h);
+    fillVertical(cr, s.y, s.bottom(), rgb(0xfff7fb), rgb(0xffe3f1));
+    cairo_new_path(cr);
+    cairo_move_to(cr, s.x, s.bottom());
+    cairo_line_to(cr, s.right(), s.bottom());
+    stroke(cr, 3, withAlpha(pal::hotPink, 0.5));
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
 ASSET_DRAWER(phone_room_bg) {
     roomBackground(cr, req);
 }
@@ -119,7 +119,7 @@ ASSET_DRAWER(phone_room_bg) {
 ASSET_DRAWER(phone_body) {
     toyPhone(cr, phone::body(req), phone::screen(req), {pal::hotPink, pal::purple, pal::cream, false, true});
     dialWallpaper(cr, req);
-    statusStrip(cr, req);
+    phone::statusStrip(cr, req);
 }
 
 ASSET_DRAWER(phone_call_screen) {
@@ -136,7 +136,7 @@ ASSET_DRAWER(phone_call_screen) {
     Rng rng(seedOf(req.file));
     bokeh(cr, s, rng, 18, withAlpha(pal::white, 0.45), 6, 22);
     cairo_restore(cr);
-    statusStrip(cr, req);
+    phone::statusStrip(cr, req);
     cairo_new_path(cr);
     roundedRect(cr, s, phone::kScreenRadius);
     stroke(cr, 4);

@@ -24,4 +24,8 @@ inline Box statusBar(const ImageRequest& req) {
 }
 constexpr double kScreenRadius = 20;
 
+// The light status strip across the top of the screen, as the phone call and the chat draw it; the
+// clock text is pink, so the strip stays pale.
+void statusStrip(cairo_t* cr, const ImageRequest& req);
+
 } // namespace art::phone

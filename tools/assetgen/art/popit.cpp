@@ -236,11 +236,16 @@ ASSET_DRAWER(colorpop_down) {
     bubble(cr, req, bubbleColour(Board::Colours, req.index), true);
 }
 
-// White glyphs with a thick outline: faint on the bubble at the game's opacity 120, bold once pressed.
-// Two digits get a thinner outline so the faint pair does not merge into one dark blot.
+// Bold dark ink with a white rim: at the game's opacity 120 the ink still darkens every bubble colour
+// (the yellow row too) and the rim lifts it off the dark ones; pressed, it shows at full strength.
+// The ink is thickened by its own outline; two digits get thinner strokes so the pair stays two glyphs.
 void label(cairo_t* cr, const ImageRequest& req, const std::string& s) {
     Box b = canvas(req).inset(6);
-    textFit(cr, s, b, {78, pal::white, s.size() > 1 ? 6.0 : 9.0, pal::outline, false});
+    const double rim = s.size() > 1 ? 9.0 : 12.0, bold = s.size() > 1 ? 3.0 : 5.0;
+    const double natural = textWidth(cr, s, 78);
+    const double size = std::min(natural > 0 ? 78 * std::min(1.0, (b.w - rim) / natural) : 78, b.h * 1.1);
+    text(cr, s, b.cx(), b.cy(), {size, pal::white, rim, pal::white, false});
+    text(cr, s, b.cx(), b.cy(), {size, pal::outline, bold, pal::outline, false});
 }
 
 ASSET_DRAWER(popit_letter_label) {

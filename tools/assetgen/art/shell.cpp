@@ -207,7 +207,9 @@ ASSET_DRAWER(button_close) {
 }
 
 ASSET_DRAWER(button_video) {
-    Box b = canvas(req).inset(3);
+    // A compact pill with a wide clear margin: on the title it sits beside the princess's skirt.
+    Box all = canvas(req);
+    Box b = centredBox(all.cx(), all.cy(), all.w * 0.7, all.h * 0.69);
     pillButton(cr, b, pal::red, b.h * 0.32, 6);
     icon(cr, Icon::Play, b.cx() + 4, b.cy(), b.h * 0.6, pal::white, 4);
 }
@@ -233,7 +235,15 @@ ASSET_DRAWER(main_bg) {
 }
 
 ASSET_DRAWER(main_princess) {
-    princess(cr, 0, 0, req.width / 300.0, {pal::pink, rgb(0xffc94a), true, true, false});
+    // At 85 % in a slimmer bell skirt, standing at the canvas's left edge: the skirt keeps clear of the
+    // video button that the title puts at her lower right.
+    const double k = req.width / 300.0, s = 0.85;
+    cairo_save(cr);
+    cairo_translate(cr, -5 * k, 433 * k);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -52 * k, -433 * k);
+    princess(cr, 0, 0, k, {pal::pink, rgb(0xffc94a), true, true, false, 0.75});
+    cairo_restore(cr);
 }
 
 ASSET_DRAWER(main_title) {
@@ -365,6 +375,41 @@ ASSET_DRAWER(levels_bg) {
         stroke(cr, 5);
     }
     cairo_new_path(cr);
+    // A pennant garland in two swags fills the band between the banner and the level list's frame.
+    const double top = 212, sag = 70;
+    auto along = [&](double x) { // the string's height at x: two hanging arcs
+        double u = std::fmod(x, req.width / 2.0) / (req.width / 2.0);
+        return top + sag * 4 * u * (1 - u);
+    };
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, top);
+    for (double x = 4; x <= req.width; x += 4)
+        cairo_line_to(cr, x, along(x));
+    stroke(cr, 4, pal::outline);
+    int n = 0;
+    for (double x = 24; x < req.width; x += 48, ++n) {
+        if (std::fabs(std::fmod(x, req.width / 2.0)) < 12) continue; // the hooks between the swags
+        const double y = along(x), slope = (along(x + 1) - along(x - 1)) / 2;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, std::atan(slope));
+        candyShape(cr,
+                   [&](cairo_t* c) {
+                       cairo_move_to(c, -16, 0);
+                       cairo_line_to(c, 16, 0);
+                       cairo_line_to(c, 0, 38);
+                       cairo_close_path(c);
+                   },
+                   Box{-16, 0, 32, 38}, pal::candy(n), {4, true, 0, 0.2});
+        cairo_restore(cr);
+    }
+    for (double x : {0.0, req.width / 2.0, double(req.width)}) {
+        cairo_new_path(cr);
+        circle(cr, x, top, 7);
+        fillFlat(cr, pal::yellow);
+        stroke(cr, 3.5);
+    }
+    cairo_new_path(cr);
 }
 
 ASSET_DRAWER(levels_frame) {
@@ -376,7 +421,11 @@ ASSET_DRAWER(levels_frame) {
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 48); }, 0, 8, 14);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 48); }, b, pal::purple, {7, false, 0, 0.25});
+    // The top rim runs down to the list window's top edge (28 rows below a plain rim), so rows
+    // scrolling out slide under the rim instead of being cut off in the open.
+    const double topRim = 28;
     Box inner = b.inset(22);
+    inner.y += topRim, inner.h -= topRim;
     cairo_new_path(cr);
     roundedRect(cr, inner, 34);
     fillVertical(cr, inner.y, inner.bottom(), rgb(0xfff0fa), rgb(0xf1e3ff));
@@ -389,7 +438,7 @@ ASSET_DRAWER(levels_frame) {
     // Studs around the rim like a toy box.
     for (int i = 0; i < 8; ++i) {
         double x = b.x + 50 + i * (b.w - 100) / 7;
-        for (double y : {b.y + 11, b.bottom() - 11}) {
+        for (double y : {b.y + 11 + topRim / 2, b.bottom() - 11}) {
             cairo_new_path(cr);
             circle(cr, x, y, 5);
             setColor(cr, withAlpha(pal::white, 0.85));

@@ -343,6 +343,33 @@ ASSET_DRAWER(toy_balloon) {
     circle(cr, kBalloonX - 6, kBalloonY - 42, 4);
     fillFlat(cr, withAlpha(pal::white, 0.75));
     cairo_new_path(cr);
+    // A ribbon bow tied at the knot: a balloon that carries no toy still looks meant.
+    const double bx = kKnotX, by = kBalloonY + kBalloonRy + 11;
+    const Color ribbon = c.r > 0.8 && c.g < 0.6 ? pal::purple : pal::hotPink;
+    for (double side : {-1.0, 1.0}) {
+        candyShape(cr,
+                   [&](cairo_t* k) { // a tail hanging down, then a loop
+                       cairo_move_to(k, bx, by);
+                       cairo_line_to(k, bx + side * 9, by + 11);
+                       cairo_line_to(k, bx + side * 3, by + 12);
+                       cairo_close_path(k);
+                   },
+                   centredBox(bx + side * 5, by + 6, 10, 12), ribbon, {3, false, 0, 0.2});
+        candyShape(cr,
+                   [&](cairo_t* k) {
+                       cairo_move_to(k, bx, by);
+                       cairo_curve_to(k, bx + side * 8, by - 12, bx + side * 18, by - 6, bx + side * 15,
+                                      by + 2);
+                       cairo_curve_to(k, bx + side * 12, by + 8, bx + side * 5, by + 4, bx, by);
+                       cairo_close_path(k);
+                   },
+                   centredBox(bx + side * 9, by - 2, 18, 14), ribbon, {3, false, 0, 0.25});
+    }
+    cairo_new_path(cr);
+    circle(cr, bx, by, 3.5);
+    fillFlat(cr, ribbon);
+    stroke(cr, 3);
+    cairo_new_path(cr);
 }
 
 ASSET_DRAWER(toy_rope) {
