@@ -233,10 +233,6 @@ void timer_update_method(engine::Label* hourLabel, engine::Label* minuteLabel) {
     if (minuteLabel) minuteLabel->setString(text);
 }
 
-bool sceneChangePending() {
-    return engine::Director::instance().isSceneChangePending();
-}
-
 bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt, float size) {
     if (!Plexad::isIconADLoaded() || Plexad::getBannerHeight() <= 20) {
         Plexad::hideIconAd();

@@ -198,11 +198,6 @@ void timer_update_method(engine::Label* hourLabel, engine::Label* minuteLabel);
 // Returns whether it was shown.
 bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt, float size);
 
-// True when a scene change was already asked for in this frame (a pop-up, the next level). A game
-// that rebuilds its own scene (page turn, next board, next shape) yields to it, so the stack never holds
-// a game over a game.
-bool sceneChangePending();
-
 // Press: back-ease-out scale to 1.1 in 0.2 s, back to 1.0 in 0.2 s, then `then`.
 void press(engine::Node* button, std::function<void()> then);
 // Pulse: scale to `low` in 0.5 s and back to `high` in 0.5 s, forever.

@@ -70,13 +70,16 @@ bool PopItView::init() {
 
 bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
+    // The number board comes only when the director takes the change; with a pop-up or the next level
+    // already on its way the tap goes on to the bubbles.
     if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint) &&
-        !kit::sceneChangePending()) {
-        boardNextButton->setVisible(false);
-        WhichPopItSelect = 2;
+        engine::Director::instance().replaceScene([this] {
+            boardNextButton->setVisible(false);
+            WhichPopItSelect = 2;
+            return createScene();
+        })) {
         // The new scene takes over next frame; until then the old board takes no more presses.
         touchBusy = 1;
-        engine::Director::instance().replaceScene(createScene());
         return true;
     }
     if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;

@@ -8,7 +8,6 @@
 #include "shell/Globals.h"
 #include "shell/LevelScreen.h"
 #include "shell/LevelTable.h"
-#include "shell/SceneStack.h"
 #include "shell/ScreenListeners.h"
 
 using namespace engine;
@@ -78,7 +77,7 @@ void Exit_PopUp_Ad_View::Yes_touchEvent(Ref*, TouchEventType type) {
     audio().resumeAll();
     // A game that names no exit event (or none was opened yet) logs nothing rather than an empty name.
     if (!exitName.empty()) Analytics::logEvent(exitName);
-    shell::replaceWholeStack(LevelScreen::createScene());
+    Director::instance().replaceWholeStack(LevelScreen::createScene());
 }
 
 void Exit_PopUp_Ad_View::No_touchEvent(Ref*, TouchEventType type) {

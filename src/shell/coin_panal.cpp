@@ -17,16 +17,6 @@ bool busy(const engine::Node* node) {
     return node->getNumberOfRunningActions() > 0;
 }
 
-// A scene change asked for in this frame (the menu's pop-up, the play area, the next level) is on its
-// way; a second one before it applies would stack a pop-up on a pop-up or strand the game under one.
-bool leaving() {
-    return engine::Director::instance().isSceneChangePending();
-}
-
-void pushScene(engine::Scene* scene) {
-    if (scene && !leaving()) engine::Director::instance().pushScene(scene);
-}
-
 } // namespace
 
 coin_panal* coin_panal::create() {
@@ -69,14 +59,12 @@ bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         kit::press(menuButton, [this] { Replace_Level(); });
     } else if (playAreaButton->getBoundingBox().containsPoint(touchPoint) && !busy(playAreaButton)) {
         audio.play("tapbutton.mp3", false, 1.0f);
-        pushScene(PlayArea_NewScreen::createScene());
+        engine::Director::instance().pushScene(PlayArea_NewScreen::createScene);
     } else if (nextButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         audio.stopAll();
         tapGuard->runAction(engine::DelayTime::create(2.0f));
-        kit::press(nextButton, [this] {
-            if (!leaving()) Replace_Next();
-        });
+        kit::press(nextButton, [this] { Replace_Next(); });
     } else if (moreGamesButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         tapGuard->runAction(engine::DelayTime::create(1.0f));
@@ -97,17 +85,20 @@ void coin_panal::onTouchesEnded(engine::Touch* touch, engine::Event*) {
 void coin_panal::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::Back) return;
     // While the menu button's press runs, its own pop-up is on the way; a second one must not follow it.
-    if (busy(keyGuard) || busy(menuButton) || leaving()) return;
-    pushScene(Exit_PopUp_Ad_View::scene());
-    keyGuard->runAction(engine::DelayTime::create(2.0f));
+    if (busy(keyGuard) || busy(menuButton)) return;
+    if (engine::Director::instance().pushScene(Exit_PopUp_Ad_View::scene))
+        keyGuard->runAction(engine::DelayTime::create(2.0f));
 }
 
 void coin_panal::Replace_Level() {
-    pushScene(Exit_PopUp_Ad_View::scene());
+    engine::Director::instance().pushScene(Exit_PopUp_Ad_View::scene);
 }
 
 void coin_panal::Replace_Next() {
-    LEVEL_NO = (LEVEL_NO >= 1 && LEVEL_NO < 12) ? LEVEL_NO + 1 : 1;
-    if (engine::Scene* loading = LoadingScreen_Complete::createScene())
-        engine::Director::instance().replaceScene(loading);
+    // The next level counts only when its loading screen is on its way: with another change already
+    // asked for in this frame the level stays where it is.
+    engine::Director::instance().replaceScene([] {
+        LEVEL_NO = (LEVEL_NO >= 1 && LEVEL_NO < 12) ? LEVEL_NO + 1 : 1;
+        return LoadingScreen_Complete::createScene();
+    });
 }
