@@ -11,7 +11,7 @@
 #include "engine/view.h"
 #include "host/options.h"
 #include "minigames/ColorPage.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <chrono>

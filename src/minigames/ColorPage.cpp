@@ -9,7 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "minigames/ColorPopItView.h"
 
 #include "minigames/PopItBubbles.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 

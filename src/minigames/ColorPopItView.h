@@ -1,12 +1,12 @@
 #pragma once
 // Level 9, the colour pop-it: eighteen coloured bubbles to press in one by one, each with a pop and a
 // tap ring; confetti, a fanfare and cheering once all of them are in, after which the board rests.
+#include "PopItSlots.h"
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
-#include "minigames/PopItSlots.h"
 
 class ColorPopItView : public engine::Layer {
   public:

@@ -7,8 +7,8 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 #include <vector>

@@ -3,13 +3,13 @@
 // [SECTION] Shape completion, burst and praise
 #include "minigames/HeartConnect.h"
 
+#include "HeartConnectShapes.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "minigames/HeartConnectShapes.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <cmath>
 

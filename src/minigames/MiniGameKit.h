@@ -49,6 +49,7 @@
 // [SECTION] Praise voice, completion burst, celebration
 // [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations, latches
+// [SECTION] The banner shrink (viewScale)
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/label.h"
@@ -143,6 +144,13 @@ template <class T> void addTouchListener(T* game) {
         [game](engine::Touch* t, engine::Event* e) { game->onTouchEnded(t, e); });
 }
 
+// The keyboard at `screen`'s scene-graph priority, bound to its own onKeyReleased (the panel, the menus).
+template <class T> void listenToKeys(T* screen) {
+    auto* l = engine::EventListenerKeyboard::create();
+    l->onKeyReleased = [screen](engine::KeyCode k, engine::Event* e) { screen->onKeyReleased(k, e); };
+    engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen);
+}
+
 // The touch's view location, then GL, then the layer's node space, each stored in touchPoint in turn.
 void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touchPoint);
 
@@ -217,3 +225,9 @@ inline bool isArmed(const engine::Node* node) {
 }
 
 } // namespace kit
+
+// [SECTION] The banner shrink (viewScale)
+// Keeps the music alive and, once the banner is known, shrinks `node` from the top to make room.
+void GetBannerHeight(engine::Node* node);
+// GetBannerHeight now and once a second for as long as `node` lives (step B of every mini-game).
+void viewScale(engine::Node* node);

@@ -2,8 +2,8 @@
 
 #include "engine/director.h"
 #include "minigames/PopItBubbles.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 

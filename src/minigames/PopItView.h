@@ -2,12 +2,12 @@
 // Level 12, the alphabet pop-it: board 1 with the letters A to Z, board 2 with the numbers 1 to 20
 // (WhichPopItSelect). Each bubble presses in, shows its letter or number fully and says it; a cleared
 // board celebrates. Board 1's own next button rebuilds the scene on board 2.
+#include "PopItSlots.h"
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
-#include "minigames/PopItSlots.h"
 
 class PopItView : public engine::Layer {
   public:

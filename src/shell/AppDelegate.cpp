@@ -1,15 +1,17 @@
 #include "shell/AppDelegate.h"
 
-#include "engine/actions.h"
 #include "engine/analytics.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/java.h"
 #include "engine/log.h"
 #include "engine/view.h"
-#include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "minigames/coin_panal.h"
+#include "shell/Exit_PopUp_Ad_View.h"
+#include "shell/LoadingScreen_Complete.h"
+#include "shell/PlayArea_NewScreen.h"
 #include "shell/QLVLoading_Screen.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 #include <memory>
@@ -31,7 +33,15 @@ AppDelegate* AppDelegate::instance() {
 // Red, green, blue and alpha 8 bits, depth 24, stencil 8, no multisampling: our views are made that way.
 void AppDelegate::initGLContextAttrs() {}
 
+namespace shell {
+void registerPanelScreens() {
+    kit::registerPanelScreens(
+        {LoadingScreen_Complete::createScene, Exit_PopUp_Ad_View::scene, PlayArea_NewScreen::createScene});
+}
+} // namespace shell
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    shell::registerPanelScreens();
     auto& director = engine::Director::instance();
     if (!director.getView()) director.setView(new engine::View("zentrovale"));
 
@@ -64,27 +74,4 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
-}
-
-float bannerShare(int bannerHeight) {
-    if (bannerHeight <= 0 || bannerHeight >= Device_Resosultion_Height) return 0;
-    return bannerHeight / Device_Resosultion_Height;
-}
-
-void AppDelegate::GetBannerHeight(engine::Node* node) {
-    if (!engine::audio().isLooping(soundbg)) soundbg = engine::audio().play("bg_Music.mp3", true, 0.2f);
-
-    // Shrink once, from the top; a banner we cannot make sense of leaves the scale at 1 to try again.
-    if (node->getScaleY() == 1.0f) {
-        node->setAnchorPoint({0.5f, 0});
-        float share = bannerShare(Plexad::getBannerHeight());
-        node->setScaleY(1.0f - share);
-    }
-}
-
-void viewScale(engine::Node* node) {
-    AppDelegate::GetBannerHeight(node);
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                 engine::CallFunc::create([node] { AppDelegate::GetBannerHeight(node); }))));
 }

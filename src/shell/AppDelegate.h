@@ -1,8 +1,5 @@
 #pragma once
-// The application object: the engine's life-cycle hooks, plus the banner shrink every mini-game keeps on.
-namespace engine {
-class Node;
-}
+// The application object: the engine's life-cycle hooks and the game's start-up.
 
 // Called by the native glue each time the native side starts; makes a fresh application object.
 void appInit();
@@ -16,14 +13,10 @@ class AppDelegate {
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
-
-    // Keeps the music alive and, once the banner is known, shrinks `node` from the top to make room.
-    static void GetBannerHeight(engine::Node* node);
 };
 
-// The share of the device height the top banner covers, or 0 when the height is not a usable value
-// (none yet, negative, or the whole screen). The game layer shrinks by it and icon ads follow it.
-float bannerShare(int bannerHeight);
-
-// GetBannerHeight now and once a second for as long as `node` lives.
-void viewScale(engine::Node* node);
+namespace shell {
+// Hands the panel the shell's screens it opens (loading screen, exit pop-up, play-area menu); the
+// launch does it first, and a test stage that puts a panel up without a launch does it too.
+void registerPanelScreens();
+} // namespace shell

@@ -4,11 +4,10 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "services/Plexad.h"
-#include "shell/AppDelegate.h"
-#include "shell/Globals.h"
 #include "shell/LevelScreen.h"
 #include "shell/LevelTable.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 

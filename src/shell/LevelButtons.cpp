@@ -4,7 +4,7 @@
 #include "engine/audio.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include "minigames/MiniGameKit.h"
 #include "services/PLXNativeJNI.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/MainScreen.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 

@@ -8,9 +8,9 @@
 #include "services/AdSponsor.h"
 #include "services/PLXNativeJNI.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 #include "engine/director.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 

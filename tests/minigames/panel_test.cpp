@@ -4,7 +4,7 @@
 
 #include "engine/events.h"
 #include "minigames/MiniGameKit.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 
 namespace {
 

@@ -1,15 +1,27 @@
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
-#include "shell/Exit_PopUp_Ad_View.h"
-#include "shell/Globals.h"
-#include "shell/LoadingScreen_Complete.h"
-#include "shell/PlayArea_NewScreen.h"
-#include "shell/ScreenListeners.h"
+#include "state/Globals.h"
+
+namespace kit {
+namespace {
+PanelScreens& screens() {
+    static PanelScreens table;
+    return table;
+}
+} // namespace
+
+void registerPanelScreens(PanelScreens table) {
+    screens() = std::move(table);
+}
+const PanelScreens& panelScreens() {
+    return screens();
+}
+} // namespace kit
 
 namespace {
 
@@ -46,7 +58,7 @@ bool coin_panal::init() {
         this, false, [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); });
-    shell::listenToKeys(this);
+    kit::listenToKeys(this);
     return true;
 }
 
@@ -59,7 +71,7 @@ bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         kit::press(menuButton, [this] { Replace_Level(); });
     } else if (playAreaButton->getBoundingBox().containsPoint(touchPoint) && !busy(playAreaButton)) {
         audio.play("tapbutton.mp3", false, 1.0f);
-        engine::Director::instance().pushScene(PlayArea_NewScreen::createScene);
+        engine::Director::instance().pushScene(kit::panelScreens().playAreaMenu);
     } else if (nextButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         audio.stopAll();
@@ -86,12 +98,12 @@ void coin_panal::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::Back) return;
     // While the menu button's press runs, its own pop-up is on the way; a second one must not follow it.
     if (busy(keyGuard) || busy(menuButton)) return;
-    if (engine::Director::instance().pushScene(Exit_PopUp_Ad_View::scene))
+    if (engine::Director::instance().pushScene(kit::panelScreens().exitPopUp))
         keyGuard->runAction(engine::DelayTime::create(2.0f));
 }
 
 void coin_panal::Replace_Level() {
-    engine::Director::instance().pushScene(Exit_PopUp_Ad_View::scene);
+    engine::Director::instance().pushScene(kit::panelScreens().exitPopUp);
 }
 
 void coin_panal::Replace_Next() {
@@ -99,6 +111,6 @@ void coin_panal::Replace_Next() {
     // asked for in this frame the level stays where it is.
     engine::Director::instance().replaceScene([] {
         LEVEL_NO = (LEVEL_NO >= 1 && LEVEL_NO < 12) ? LEVEL_NO + 1 : 1;
-        return LoadingScreen_Complete::createScene();
+        return kit::panelScreens().loadingScreen ? kit::panelScreens().loadingScreen() : nullptr;
     });
 }

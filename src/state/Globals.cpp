@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 int LEVEL_NO = 0;
 int LevelValue[40] = {};
@@ -29,3 +29,8 @@ coin_panal* CoinPanal_PopItView = nullptr;
 coin_panal* CoinPanal_ToyCollect = nullptr;
 
 PlexADRewardListener* plexADRewardListener = nullptr;
+
+float bannerShare(int bannerHeight) {
+    if (bannerHeight <= 0 || bannerHeight >= Device_Resosultion_Height) return 0;
+    return bannerHeight / Device_Resosultion_Height;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// The game's shared state: every global the screens and mini-games share. All of it lives on the main
-// thread except LockManage, which the reward entry points set from the Java side's thread.
+// The game's shared state: every global the screens, mini-games and services share. All of it lives on
+// the main thread except LockManage, which the reward entry points set from the Java side's thread.
+// This is the bottom of the game: it includes nothing of it, and every other part may include it.
 #include "engine/math.h"
 
 #include <atomic>
@@ -40,3 +41,7 @@ extern coin_panal* CoinPanal_ToyCollect;
 
 // The one registered reward-ad listener; not owned. Main thread only.
 extern PlexADRewardListener* plexADRewardListener;
+
+// The share of the device height the top banner covers, or 0 when the height is not a usable value
+// (none yet, negative, or the whole screen). The game layer shrinks by it and icon ads follow it.
+float bannerShare(int bannerHeight);

@@ -1,9 +1,23 @@
 #pragma once
 // The level navigation panel every mini-game puts over itself: menu (exit pop-up), next level,
 // play-area menu and more games in the upper left, the icon ad in the upper right, and the back key.
+#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+
+namespace kit {
+// The shell's screens the panel opens. The shell sits above the mini-games and their panel, so it hands
+// over their factories once, at start-up, instead of the panel including it. A screen not handed over
+// is not opened.
+struct PanelScreens {
+    engine::Director::SceneMaker loadingScreen; // between two levels
+    engine::Director::SceneMaker exitPopUp;
+    engine::Director::SceneMaker playAreaMenu;
+};
+void registerPanelScreens(PanelScreens screens);
+const PanelScreens& panelScreens();
+} // namespace kit
 
 class coin_panal : public engine::Layer {
   public:
