@@ -52,13 +52,9 @@ bool Exit_PopUp_Ad_View::init() {
          {static_cast<Node*>(yesButton), static_cast<Node*>(noButton), static_cast<Node*>(moreGamesButton)})
         b->setGlobalZOrder(100);
 
-    LevelButtonSet set;
     levelList = addLevelStrip(
-        this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
+        this, levels, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
         [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
-    levelButtons = set.levelButtons;
-    newTags = set.newTags;
-    levelSlots = set.levelSlots;
 
     shell::listenToTouches(this, false);
     return true;
