@@ -82,28 +82,15 @@ bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
         touchBusy = 1;
         return true;
     }
-    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;
     const int b = board();
-    int n = popit::firstRaisedAt(bubbles, bubbleCount[b - 1], touchPoint);
-    if (n == 0) return true;
-
-    engine::Sprite* bubble = bubbles[n - 1];
-    popit::startPress(bubble, toolState, touchBusy);
-    bubbleLabels[n - 1]->setVisible(true);
-    bubbleLabels[n - 1]->setOpacity(255);
-    poppedCount += 1;
-    speak(n);
-    popit::holdPressed(bubble, pressedFile(b, n), tapEffect, [this] { finishPress(); });
-    PopParticleStart();
+    pressBubble(
+        bubbles, bubbleCount[b - 1], [b](int n) { return pressedFile(b, n); },
+        [this](int n) {
+            bubbleLabels[n - 1]->setVisible(true);
+            bubbleLabels[n - 1]->setOpacity(255);
+            speak(n);
+        });
     return true;
-}
-
-void PopItView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void PopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }
 
 void PopItView::speak(int n) {
@@ -111,16 +98,4 @@ void PopItView::speak(int n) {
         kit::play(kit::numbered("%d.mp3", n));
     else
         kit::play(kit::numbered("Alphabet_%c.mp3", char('A' + n - 1)));
-}
-
-void PopItView::PopParticleStart() {
-    popit::PopParticleStart(tapEffect);
-}
-
-void PopItView::ViewComplete(float) {
-    kit::ViewComplete(confetti);
-}
-
-void PopItView::finishPress() {
-    if (popit::finishPress(toolState, touchBusy, poppedCount, bubbleCount[board() - 1])) ViewComplete(0);
 }
