@@ -29,6 +29,11 @@ bool busy(const engine::Node* node) {
     return node->getNumberOfRunningActions() > 0;
 }
 
+// A button nobody can see does not act (in flight the game hides all four).
+bool hit(const engine::Node* button, engine::Vec2 point) {
+    return button->isVisible() && button->getBoundingBox().containsPoint(point);
+}
+
 } // namespace
 
 coin_panal* coin_panal::create() {
@@ -65,19 +70,19 @@ bool coin_panal::init() {
 bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     auto& audio = engine::audio();
-    if (menuButton->getBoundingBox().containsPoint(touchPoint) && !busy(menuButton)) {
+    if (hit(menuButton, touchPoint) && !busy(menuButton)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         audio.stopAll();
         kit::press(menuButton, [this] { Replace_Level(); });
-    } else if (playAreaButton->getBoundingBox().containsPoint(touchPoint) && !busy(playAreaButton)) {
+    } else if (hit(playAreaButton, touchPoint) && !busy(playAreaButton)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         engine::Director::instance().pushScene(kit::panelScreens().playAreaMenu);
-    } else if (nextButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
+    } else if (hit(nextButton, touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         audio.stopAll();
         tapGuard->runAction(engine::DelayTime::create(2.0f));
         kit::press(nextButton, [this] { Replace_Next(); });
-    } else if (moreGamesButton->getBoundingBox().containsPoint(touchPoint) && !busy(tapGuard)) {
+    } else if (hit(moreGamesButton, touchPoint) && !busy(tapGuard)) {
         audio.play("tapbutton.mp3", false, 1.0f);
         tapGuard->runAction(engine::DelayTime::create(1.0f));
         Plexad::showMoreApps();
