@@ -4,7 +4,6 @@
 // [SECTION] Praise voice, completion burst, celebration
 // [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations
-// [SECTION] The banner shrink (viewScale)
 #include "minigames/MiniGameKit.h"
 
 #include "engine/actions.h"
@@ -270,22 +269,3 @@ void wobble(engine::Node* node) {
 }
 
 } // namespace kit
-
-// [SECTION] The banner shrink (viewScale)
-
-void GetBannerHeight(engine::Node* node) {
-    if (!engine::audio().isLooping(soundbg)) soundbg = engine::audio().play("bg_Music.mp3", true, 0.2f);
-
-    // Shrink once, from the top; a banner we cannot make sense of leaves the scale at 1 to try again.
-    if (node->getScaleY() == 1.0f) {
-        node->setAnchorPoint({0.5f, 0});
-        float share = bannerShare(Plexad::getBannerHeight());
-        node->setScaleY(1.0f - share);
-    }
-}
-
-void viewScale(engine::Node* node) {
-    GetBannerHeight(node);
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(1.0f), engine::CallFunc::create([node] { GetBannerHeight(node); }))));
-}

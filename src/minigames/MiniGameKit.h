@@ -49,7 +49,6 @@
 // [SECTION] Praise voice, completion burst, celebration
 // [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations, latches
-// [SECTION] The banner shrink (viewScale)
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/label.h"
@@ -225,9 +224,3 @@ inline bool isArmed(const engine::Node* node) {
 }
 
 } // namespace kit
-
-// [SECTION] The banner shrink (viewScale)
-// Keeps the music alive and, once the banner is known, shrinks `node` from the top to make room.
-void GetBannerHeight(engine::Node* node);
-// GetBannerHeight now and once a second for as long as `node` lives (step B of every mini-game).
-void viewScale(engine::Node* node);

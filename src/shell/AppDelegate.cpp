@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/view.h"
 #include "minigames/coin_panal.h"
+#include "services/Plexad.h"
 #include "shell/Exit_PopUp_Ad_View.h"
 #include "shell/LoadingScreen_Complete.h"
 #include "shell/PlayArea_NewScreen.h"
@@ -34,14 +35,15 @@ AppDelegate* AppDelegate::instance() {
 void AppDelegate::initGLContextAttrs() {}
 
 namespace shell {
-void registerPanelScreens() {
+void registerShellHooks() {
     kit::registerPanelScreens(
         {LoadingScreen_Complete::createScene, Exit_PopUp_Ad_View::scene, PlayArea_NewScreen::createScene});
+    setBannerCheck(AppDelegate::GetBannerHeight);
 }
 } // namespace shell
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    shell::registerPanelScreens();
+    shell::registerShellHooks();
     auto& director = engine::Director::instance();
     if (!director.getView()) director.setView(new engine::View("zentrovale"));
 
@@ -74,4 +76,15 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
+}
+
+void AppDelegate::GetBannerHeight(engine::Node* node) {
+    if (!engine::audio().isLooping(soundbg)) soundbg = engine::audio().play("bg_Music.mp3", true, 0.2f);
+
+    // Shrink once, from the top; a banner we cannot make sense of leaves the scale at 1 to try again.
+    if (node->getScaleY() == 1.0f) {
+        node->setAnchorPoint({0.5f, 0});
+        float share = bannerShare(Plexad::getBannerHeight());
+        node->setScaleY(1.0f - share);
+    }
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The application object: the engine's life-cycle hooks and the game's start-up.
+// The application object: the engine's life-cycle hooks, the game's start-up, and the banner shrink
+// every mini-game keeps on.
+namespace engine {
+class Node;
+}
 
 // Called by the native glue each time the native side starts; makes a fresh application object.
 void appInit();
@@ -13,10 +17,14 @@ class AppDelegate {
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+
+    // Keeps the music alive and, once the banner is known, shrinks `node` from the top to make room.
+    static void GetBannerHeight(engine::Node* node);
 };
 
 namespace shell {
-// Hands the panel the shell's screens it opens (loading screen, exit pop-up, play-area menu); the
-// launch does it first, and a test stage that puts a panel up without a launch does it too.
-void registerPanelScreens();
+// Hands the layers below what they reach of the shell: the panel the screens it opens (loading screen,
+// exit pop-up, play-area menu) and viewScale its banner check, GetBannerHeight. The launch does it
+// first; a test stage that puts a game up without a launch does it too.
+void registerShellHooks();
 } // namespace shell

@@ -1,5 +1,8 @@
 #include "state/Globals.h"
 
+#include "engine/actions.h"
+#include "engine/node.h"
+
 int LEVEL_NO = 0;
 int LevelValue[40] = {};
 int soundbg = 0;
@@ -33,4 +36,19 @@ PlexADRewardListener* plexADRewardListener = nullptr;
 float bannerShare(int bannerHeight) {
     if (bannerHeight <= 0 || bannerHeight >= Device_Resosultion_Height) return 0;
     return bannerHeight / Device_Resosultion_Height;
+}
+
+namespace {
+void (*bannerCheck)(engine::Node*) = nullptr;
+} // namespace
+
+void setBannerCheck(void (*check)(engine::Node* node)) {
+    bannerCheck = check;
+}
+
+void viewScale(engine::Node* node) {
+    if (!bannerCheck) return;
+    bannerCheck(node);
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(1.0f), engine::CallFunc::create([node] { bannerCheck(node); }))));
 }

@@ -9,6 +9,9 @@
 
 class coin_panal;
 class PlexADRewardListener;
+namespace engine {
+class Node;
+}
 
 extern int LEVEL_NO;                               // current level 1..12; 0 until a level was chosen
 extern int LevelValue[40];                         // play counters, entries 1..12 mirror "LevelPlay%d"
@@ -45,3 +48,11 @@ extern PlexADRewardListener* plexADRewardListener;
 // The share of the device height the top banner covers, or 0 when the height is not a usable value
 // (none yet, negative, or the whole screen). The game layer shrinks by it and icon ads follow it.
 float bannerShare(int bannerHeight);
+
+// The banner check every mini-game keeps on: the application object's GetBannerHeight, which asks the
+// bridge for the banner (above this module), handed over at start-up. Until then viewScale checks
+// nothing.
+void setBannerCheck(void (*check)(engine::Node* node));
+
+// The banner check now and once a second for as long as `node` lives (step B of every mini-game).
+void viewScale(engine::Node* node);

@@ -69,7 +69,7 @@ class Stage : public ::testing::Test {
         javaSide->install(engine::java());
         exitName.clear();
         Device_Resosultion_Height = 2000;
-        shell::registerPanelScreens();
+        shell::registerShellHooks();
         scene = engine::Scene::create();
         director.runWithScene(scene);
         frames(1);
