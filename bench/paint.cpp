@@ -11,7 +11,8 @@
 #include "engine/view.h"
 #include "host/options.h"
 #include "minigames/ColorPage.h"
-#include "shell/Globals.h"
+#include "shell/AppDelegate.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +53,7 @@ int main() {
     director.setView(view);
     setAudio(nullptr);
     Scroll_Move = true; // no pencil-box hint: the box answers at once
+    shell::registerShellHooks(); // what the launch hands the game: its panel's screens, the banner check
     director.runWithScene(ColorPage::createScene());
     Renderer renderer;
     auto frame = [&] {

@@ -20,14 +20,10 @@ std::unique_ptr<Director>& slot() {
 Director* live = nullptr;
 } // namespace
 
-// Scene changes asked for during a frame, applied in order at the start of the next one.
+// The one scene change asked for during a frame, applied at the start of the next one.
 struct Director::Pending {
-    enum class Op { Run, Replace, Push, Pop, End };
-    struct Change {
-        Op op;
-        RefPtr<Scene> scene;
-    };
-    std::vector<Change> changes;
+    SceneOp op = SceneOp::Run;
+    RefPtr<Scene> scene;
 };
 
 Director& Director::instance() {
@@ -48,14 +44,13 @@ void Director::reset() {
 
 Director::Director()
     : view_(std::make_unique<View>("default")), actions_(std::make_unique<ActionManager>()),
-      scheduler_(std::make_unique<Scheduler>()), events_(std::make_unique<EventDispatcher>()),
-      pending_(std::make_unique<Pending>()) {
+      scheduler_(std::make_unique<Scheduler>()), events_(std::make_unique<EventDispatcher>()), pending_() {
     live = this;
 }
 
 Director::~Director() {
     // Tear the scenes down while the managers still exist: their nodes unregister on the way out.
-    pending_->changes.clear();
+    pending_.reset();
     while (!stack_.empty()) {
         RefPtr<Scene> s = stack_.back();
         stack_.pop_back();
@@ -87,20 +82,43 @@ void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) interval_ = seconds;
 }
 
-void Director::runWithScene(Scene* s) {
-    if (s) pending_->changes.push_back({Pending::Op::Run, s});
+bool Director::ask(SceneOp op, Scene* s) {
+    const bool needsScene = op != SceneOp::Pop && op != SceneOp::End;
+    if (pending_ || (needsScene && !s)) return false;
+    pending_ = std::make_unique<Pending>(Pending{op, s});
+    return true;
 }
-void Director::replaceScene(Scene* s) {
-    if (s) pending_->changes.push_back({Pending::Op::Replace, s});
+bool Director::ask(SceneOp op, const SceneMaker& make) {
+    if (pending_ || !make) return false;
+    return ask(op, make());
 }
-void Director::pushScene(Scene* s) {
-    if (s) pending_->changes.push_back({Pending::Op::Push, s});
+
+bool Director::runWithScene(Scene* s) {
+    return ask(SceneOp::Run, s);
 }
-void Director::popScene() {
-    pending_->changes.push_back({Pending::Op::Pop, nullptr});
+bool Director::replaceScene(Scene* s) {
+    return ask(SceneOp::Replace, s);
 }
-void Director::end() {
-    pending_->changes.push_back({Pending::Op::End, nullptr});
+bool Director::replaceScene(const SceneMaker& make) {
+    return ask(SceneOp::Replace, make);
+}
+bool Director::pushScene(Scene* s) {
+    return ask(SceneOp::Push, s);
+}
+bool Director::pushScene(const SceneMaker& make) {
+    return ask(SceneOp::Push, make);
+}
+bool Director::popScene() {
+    return ask(SceneOp::Pop, nullptr);
+}
+bool Director::replaceWholeStack(Scene* s) {
+    return ask(SceneOp::ReplaceWholeStack, s);
+}
+bool Director::replaceWholeStack(const SceneMaker& make) {
+    return ask(SceneOp::ReplaceWholeStack, make);
+}
+bool Director::end() {
+    return ask(SceneOp::End, nullptr);
 }
 
 Scene* Director::getRunningScene() const {
@@ -110,7 +128,7 @@ size_t Director::sceneDepth() const {
     return stack_.size();
 }
 bool Director::isSceneChangePending() const {
-    return !pending_->changes.empty();
+    return pending_ != nullptr;
 }
 
 std::vector<Scene*> Director::scenesBelow() const {
@@ -126,58 +144,69 @@ void Director::retire(Scene* s) {
 }
 
 void Director::applyPendingChange() {
-    using Op = Pending::Op;
-    std::vector<Pending::Change> changes;
-    changes.swap(pending_->changes);
-    for (auto& c : changes) {
-        if (ended_) break;
-        const char* op = "";
-        switch (c.op) {
-        case Op::Run:
-        case Op::Replace: {
-            op = c.op == Op::Run ? "run" : "replace";
-            RefPtr<Scene> old;
-            if (!stack_.empty()) {
-                old = stack_.back();
-                stack_.pop_back();
-                retire(old.get());
-            }
-            stack_.push_back(c.scene);
-            c.scene->onEnter();
-            break;
-        }
-        case Op::Push:
-            op = "push";
-            if (!stack_.empty()) stack_.back()->onExit(); // paused where it is, nothing freed
-            stack_.push_back(c.scene);
-            c.scene->onEnter();
-            break;
-        case Op::Pop: {
-            if (stack_.size() <= 1) {
-                op = "end";
-                ended_ = true;
-            } else {
-                op = "pop";
-                RefPtr<Scene> old = stack_.back();
-                stack_.pop_back();
-                retire(old.get());
-                stack_.back()->onEnter();
-            }
-            break;
-        }
-        case Op::End:
-            op = "end";
-            ended_ = true;
-            break;
-        }
-        if (ended_) {
-            while (!stack_.empty()) {
-                RefPtr<Scene> s = stack_.back();
-                stack_.pop_back();
-                retire(s.get());
-            }
-        }
+    if (!pending_) return;
+    std::unique_ptr<Pending> change = std::move(pending_);
+    auto told = [this](const char* op) {
         if (sceneObserver_) sceneObserver_(op, getRunningScene(), stack_.size());
+    };
+    auto endAll = [this] {
+        ended_ = true;
+        while (!stack_.empty()) {
+            RefPtr<Scene> s = stack_.back();
+            stack_.pop_back();
+            retire(s.get());
+        }
+    };
+    auto pop = [this] {
+        RefPtr<Scene> old = stack_.back();
+        stack_.pop_back();
+        retire(old.get());
+        stack_.back()->onEnter();
+    };
+    auto replace = [this](Scene* next) {
+        RefPtr<Scene> old;
+        if (!stack_.empty()) {
+            old = stack_.back();
+            stack_.pop_back();
+            retire(old.get());
+        }
+        stack_.push_back(next);
+        next->onEnter();
+    };
+    switch (change->op) {
+    case SceneOp::Run:
+    case SceneOp::Replace:
+        replace(change->scene.get());
+        told(change->op == SceneOp::Run ? "run" : "replace");
+        break;
+    case SceneOp::ReplaceWholeStack:
+        // The paused scenes are uncovered one by one and freed, then the last one is swapped out.
+        while (stack_.size() > 1) {
+            pop();
+            told("pop");
+        }
+        replace(change->scene.get());
+        told("replace");
+        break;
+    case SceneOp::Push:
+        if (!stack_.empty()) stack_.back()->onExit(); // paused where it is, nothing freed
+        stack_.push_back(change->scene);
+        change->scene->onEnter();
+        told("push");
+        break;
+    case SceneOp::Pop:
+        if (stack_.size() <= 1) {
+            endAll();
+            told("end");
+        } else {
+            pop();
+            told("pop");
+        }
+        break;
+    case SceneOp::End:
+        endAll();
+        told("end");
+        break;
     }
 }
 

@@ -3,7 +3,9 @@
 //   1. apply the pending scene change (replace, push, pop, end), 2. deliver queued input and run posted
 //   main-thread tasks, 3. step the actions, 4. fire the timers in registration order, 5. drain the
 //   autorelease pool. Rendering is the host's business (it asks for a frame when it needs one).
-// Scene changes asked for during a frame take effect at the start of the next one.
+// Scene changes asked for during a frame take effect at the start of the next one, and a frame takes
+// one: once a change is asked for, any other asked for before it applies is refused. The director is
+// the one place that decides; callers need not check first.
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -40,14 +42,23 @@ class Director {
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool) {}
 
-    void runWithScene(Scene* s);
-    void replaceScene(Scene* s);
-    void pushScene(Scene* s);
-    void popScene();
-    void end();
+    // Each returns whether the change was taken (false: another change is already on its way, or no
+    // scene was given). A change given as a maker builds its scene only once it is taken, so a refused
+    // change runs nothing of the scene's init (analytics, ads, the panel a game stores in its global).
+    using SceneMaker = std::function<Scene*()>;
+    bool runWithScene(Scene* s);
+    bool replaceScene(Scene* s);
+    bool replaceScene(const SceneMaker& make);
+    bool pushScene(Scene* s);
+    bool pushScene(const SceneMaker& make);
+    bool popScene();
+    // Pops every paused scene under the running one, then replaces it: `s` becomes the only scene.
+    bool replaceWholeStack(Scene* s);
+    bool replaceWholeStack(const SceneMaker& make);
+    bool end();
     Scene* getRunningScene() const;
     size_t sceneDepth() const;
-    // A run, replace, push, pop or end asked for and not yet applied (they apply at the next frame).
+    // A change asked for and not yet applied (it applies at the next frame).
     bool isSceneChangePending() const;
     // The paused scenes under the running one, bottom first.
     std::vector<Scene*> scenesBelow() const;
@@ -76,6 +87,10 @@ class Director {
 
   private:
     Director();
+    enum class SceneOp { Run, Replace, Push, Pop, ReplaceWholeStack, End };
+    struct Pending;
+    bool ask(SceneOp op, Scene* s);
+    bool ask(SceneOp op, const SceneMaker& make);
     void applyPendingChange();
     void retire(Scene* s); // exit and cleanup of a scene leaving the stack
 
@@ -84,7 +99,6 @@ class Director {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<EventDispatcher> events_;
     std::vector<RefPtr<Scene>> stack_;
-    struct Pending;
     std::unique_ptr<Pending> pending_;
     double interval_ = 1.0 / 60;
     double gameTime_ = 0;

@@ -44,7 +44,7 @@ std::optional<std::string> Java::call(const JavaMethodInfo& info, const std::vec
     return result;
 }
 
-int Java::intFromText(const std::optional<std::string>& text) {
+int Java::exactIntFromText(const std::optional<std::string>& text) {
     if (!text) return 0;
     int value = 0;
     auto [end, err] = std::from_chars(text->data(), text->data() + text->size(), value);

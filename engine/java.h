@@ -49,7 +49,7 @@ class Java {
     }
     // The answer's text as a decimal integer; anything else is 0.
     template <class... A> int callStaticIntMethod(const JavaMethodInfo& info, A&&... args) {
-        return intFromText(call(info, {toJava(std::forward<A>(args))...}, true));
+        return exactIntFromText(call(info, {toJava(std::forward<A>(args))...}, true));
     }
     // True only for the text "true" or "1".
     template <class... A> bool callStaticBooleanMethod(const JavaMethodInfo& info, A&&... args) {
@@ -66,7 +66,10 @@ class Java {
     static JavaValue toJava(double v) { return static_cast<float>(v); }
     static JavaValue toJava(std::string v) { return v; }
     static JavaValue toJava(const char* v) { return std::string(v ? v : ""); }
-    static int intFromText(const std::optional<std::string>& text);
+    // A Java int method hands back a whole int, so its stand-in text must be exactly one decimal int
+    // (an optional minus, digits, in range) or the answer is 0: anything else is a broken Java side.
+    // This differs on purpose from the looser reading the game gives a number sent as text.
+    static int exactIntFromText(const std::optional<std::string>& text);
     static bool boolFromText(const std::optional<std::string>& text);
 
     std::optional<std::string> call(const JavaMethodInfo& info, const std::vector<JavaValue>& args,

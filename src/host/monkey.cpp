@@ -18,8 +18,8 @@
 #include "host/runner.h"
 #include "host/script.h"
 #include "host/trace.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/random.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/random.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,7 +154,6 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
     strokeFrom = touchPoint;
     if (touchBusy == 1) return true;
-    if (kit::sceneChangePending()) return true; // a pop-up or the next level is already on its way
     if (rightArrow->getBoundingBox().containsPoint(touchPoint) && rightArrow->getOpacity() == 255) {
         turnPage(+1);
     } else if (leftArrow->getBoundingBox().containsPoint(touchPoint) && leftArrow->getOpacity() == 255) {
@@ -166,8 +165,12 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
         touchBusy = 1;
         kit::scheduleTouchManage(this, 0.1f);
     } else if (retryButton->getBoundingBox().containsPoint(touchPoint)) {
-        kit::play("button_touch.mp3");
-        engine::Director::instance().replaceScene(ColorPage::createScene());
+        // With a pop-up or the next level already on its way the retry does nothing at all.
+        if (!engine::Director::instance().replaceScene([] {
+                kit::play("button_touch.mp3");
+                return ColorPage::createScene();
+            }))
+            return true;
         touchBusy = 1;
         kit::scheduleTouchManage(this, 0.1f);
     }
@@ -175,11 +178,15 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void ColorPage::turnPage(int step) {
-    touchBusy = 1;
-    Scroll_Move = true;
-    kit::play("button_touch.mp3");
-    whichcolorpage += step;
-    engine::Director::instance().replaceScene(ColorPage::createScene());
+    // The page turns only when the director takes the change: with a pop-up or the next level already
+    // on its way the page, the hint flag and the gate stay as they are.
+    engine::Director::instance().replaceScene([this, step] {
+        touchBusy = 1;
+        Scroll_Move = true;
+        kit::play("button_touch.mp3");
+        whichcolorpage += step;
+        return ColorPage::createScene();
+    });
 }
 
 void ColorPage::onTouchEnded(engine::Touch* touch, engine::Event*) {

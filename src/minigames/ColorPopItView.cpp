@@ -1,8 +1,8 @@
 #include "minigames/ColorPopItView.h"
 
 #include "minigames/PopItBubbles.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 
@@ -44,34 +44,6 @@ bool ColorPopItView::init() {
 
 bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
-    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;
-    int n = popit::firstRaisedAt(bubbles, kBubbles, touchPoint);
-    if (n == 0) return true;
-
-    engine::Sprite* bubble = bubbles[n - 1];
-    popit::startPress(bubble, toolState, touchBusy);
-    poppedCount += 1;
-    popit::holdPressed(bubble, pressedFile(n), tapEffect, [this] { finishPress(); });
-    PopParticleStart();
+    pressBubble(bubbles, bubbleCount, pressedFile);
     return true;
-}
-
-void ColorPopItView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void ColorPopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void ColorPopItView::PopParticleStart() {
-    popit::PopParticleStart(tapEffect);
-}
-
-void ColorPopItView::ViewComplete(float) {
-    kit::ViewComplete(confetti);
-}
-
-void ColorPopItView::finishPress() {
-    if (popit::finishPress(toolState, touchBusy, poppedCount, bubbleCount)) ViewComplete(0);
 }

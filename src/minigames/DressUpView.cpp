@@ -11,9 +11,9 @@
 #include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "minigames/coin_panal.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ void FlyingView::startMeterCycle() {
                                  engine::DelayTime::create(0.3f))));
 }
 
-// The panel's buttons still answer taps while hidden (the panel tests boxes, not visibility).
+// Hidden, the panel's buttons take no taps: a tap near a corner only steers her.
 void FlyingView::showPanelButtons(bool visible) {
     coin_panal* panel = CoinPanal_FlyingView;
     if (!panel) return;

@@ -3,13 +3,13 @@
 // [SECTION] Shape completion, burst and praise
 #include "minigames/HeartConnect.h"
 
+#include "HeartConnectShapes.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "minigames/HeartConnectShapes.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <cmath>
 
@@ -241,13 +241,12 @@ void HeartConnect::completeShape() {
 }
 
 void HeartConnect::nextShape() {
+    const bool taken = engine::Director::instance().replaceScene([] {
+        DotConnect = DotConnect == 10 ? 1 : DotConnect + 1;
+        return HeartConnect::createScene();
+    });
     // A pop-up asked for in this very frame goes first; the next shape follows once the game runs again.
-    if (kit::sceneChangePending()) {
-        scheduleOnce([this](float) { nextShape(); }, "nextShape", 0);
-        return;
-    }
-    DotConnect = DotConnect == 10 ? 1 : DotConnect + 1;
-    engine::Director::instance().replaceScene(HeartConnect::createScene());
+    if (!taken) scheduleOnce([this](float) { nextShape(); }, "nextShape", 0);
 }
 
 void HeartConnect::randompart(engine::Vec2 position) {

@@ -13,10 +13,9 @@
 #include "engine/ease.h"
 #include "engine/log.h"
 #include "engine/view.h"
+#include "minigames/coin_panal.h"
 #include "services/Plexad.h"
-#include "shell/AppDelegate.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -231,10 +230,6 @@ void timer_update_method(engine::Label* hourLabel, engine::Label* minuteLabel) {
     if (hourLabel) hourLabel->setString(text);
     std::snprintf(text, sizeof text, "%02d", now->tm_min);
     if (minuteLabel) minuteLabel->setString(text);
-}
-
-bool sceneChangePending() {
-    return engine::Director::instance().isSceneChangePending();
 }
 
 bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt, float size) {

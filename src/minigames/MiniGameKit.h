@@ -143,6 +143,13 @@ template <class T> void addTouchListener(T* game) {
         [game](engine::Touch* t, engine::Event* e) { game->onTouchEnded(t, e); });
 }
 
+// The keyboard at `screen`'s scene-graph priority, bound to its own onKeyReleased (the panel, the menus).
+template <class T> void listenToKeys(T* screen) {
+    auto* l = engine::EventListenerKeyboard::create();
+    l->onKeyReleased = [screen](engine::KeyCode k, engine::Event* e) { screen->onKeyReleased(k, e); };
+    engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen);
+}
+
 // The touch's view location, then GL, then the layer's node space, each stored in touchPoint in turn.
 void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touchPoint);
 
@@ -197,11 +204,6 @@ void timer_update_method(engine::Label* hourLabel, engine::Label* minuteLabel);
 // the screen as the game layer is; otherwise hide it. Both points are design values (unscaled).
 // Returns whether it was shown.
 bool placeIconAd(engine::Node* frame, engine::Vec2 iconAt, engine::Vec2 frameAt, float size);
-
-// True when a scene change was already asked for in this frame (a pop-up, the next level). A game
-// that rebuilds its own scene (page turn, next board, next shape) yields to it, so the stack never holds
-// a game over a game.
-bool sceneChangePending();
 
 // Press: back-ease-out scale to 1.1 in 0.2 s, back to 1.0 in 0.2 s, then `then`.
 void press(engine::Node* button, std::function<void()> then);

@@ -22,28 +22,6 @@ int firstRaisedAt(engine::Sprite* const* bubbles, int count, engine::Vec2 point)
     return 0;
 }
 
-void startPress(engine::Sprite* bubble, int& toolState, int& touchBusy) {
-    kit::disarm(bubble);
-    toolState = kPressing;
-    touchBusy = 1;
-    kit::play("Pop2.mp3");
-}
-
-void holdPressed(engine::Sprite* bubble, const std::string& pressedFile, engine::Sprite* tapEffect,
-                 std::function<void()> finish) {
-    bubble->setTexture(pressedFile);
-    bubble->runAction(engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(kPressHold),
-                                               engine::CallFunc::create(std::move(finish))));
-    tapEffect->setPosition(bubble->getPosition());
-}
-
-void PopParticleStart(engine::Sprite* tapEffect) {
-    if (!tapEffect) return;
-    engine::Animation* ring = engine::Animation::create(kTapFrames, 0.1f);
-    tapEffect->runAction(engine::Sequence::create(engine::Show::create(), engine::Animate::create(ring),
-                                                  engine::Hide::create()));
-}
-
 void prefetchPress(int count, const std::function<std::string(int)>& pressedFile) {
     auto& textures = engine::TextureCache::instance();
     for (int n = 1; n <= count; ++n)
@@ -52,15 +30,58 @@ void prefetchPress(int count, const std::function<std::string(int)>& pressedFile
         textures.prefetch(frame);
 }
 
-bool finishPress(int& toolState, int& touchBusy, int& poppedCount, int bubbleCount) {
-    if (poppedCount >= bubbleCount) {
-        toolState = kFinished;
-        poppedCount = 0;
-        return true;
-    }
-    toolState = kReady;
-    touchBusy = 0;
-    return false;
+} // namespace popit
+
+void PopItBoard::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
 }
 
-} // namespace popit
+void PopItBoard::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    kit::convertTouch(touch, this, touchPoint);
+}
+
+void PopItBoard::PopParticleStart() {
+    if (!tapEffect) return;
+    engine::Animation* ring = engine::Animation::create(popit::kTapFrames, 0.1f);
+    tapEffect->runAction(engine::Sequence::create(engine::Show::create(), engine::Animate::create(ring),
+                                                  engine::Hide::create()));
+}
+
+void PopItBoard::ViewComplete(float) {
+    kit::ViewComplete(confetti);
+}
+
+int PopItBoard::pressBubble(engine::Sprite* const* bubbles, int count,
+                            const std::function<std::string(int)>& pressedFile,
+                            const std::function<void(int)>& pressed) {
+    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return 0;
+    const int n = popit::firstRaisedAt(bubbles, count, touchPoint);
+    if (n == 0) return 0;
+
+    engine::Sprite* bubble = bubbles[n - 1];
+    kit::disarm(bubble);
+    toolState = popit::kPressing;
+    touchBusy = 1;
+    kit::play("Pop2.mp3");
+    poppedCount += 1;
+    if (pressed) pressed(n);
+
+    bubble->setTexture(pressedFile(n));
+    bubble->runAction(
+        engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(popit::kPressHold),
+                                 engine::CallFunc::create([this, count] { finishPress(count); })));
+    tapEffect->setPosition(bubble->getPosition());
+    PopParticleStart();
+    return n;
+}
+
+void PopItBoard::finishPress(int bubbleCount) {
+    if (poppedCount >= bubbleCount) {
+        toolState = popit::kFinished;
+        poppedCount = 0;
+        ViewComplete(0);
+        return;
+    }
+    toolState = popit::kReady;
+    touchBusy = 0;
+}

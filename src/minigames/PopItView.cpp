@@ -2,8 +2,8 @@
 
 #include "engine/director.h"
 #include "minigames/PopItBubbles.h"
-#include "shell/Globals.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
+#include "state/Globals.h"
 
 #include <string>
 
@@ -70,37 +70,27 @@ bool PopItView::init() {
 
 bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     kit::convertTouch(touch, this, touchPoint);
+    // The number board comes only when the director takes the change; with a pop-up or the next level
+    // already on its way the tap goes on to the bubbles.
     if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint) &&
-        !kit::sceneChangePending()) {
-        boardNextButton->setVisible(false);
-        WhichPopItSelect = 2;
+        engine::Director::instance().replaceScene([this] {
+            boardNextButton->setVisible(false);
+            WhichPopItSelect = 2;
+            return createScene();
+        })) {
         // The new scene takes over next frame; until then the old board takes no more presses.
         touchBusy = 1;
-        engine::Director::instance().replaceScene(createScene());
         return true;
     }
-    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return true;
     const int b = board();
-    int n = popit::firstRaisedAt(bubbles, bubbleCount[b - 1], touchPoint);
-    if (n == 0) return true;
-
-    engine::Sprite* bubble = bubbles[n - 1];
-    popit::startPress(bubble, toolState, touchBusy);
-    bubbleLabels[n - 1]->setVisible(true);
-    bubbleLabels[n - 1]->setOpacity(255);
-    poppedCount += 1;
-    speak(n);
-    popit::holdPressed(bubble, pressedFile(b, n), tapEffect, [this] { finishPress(); });
-    PopParticleStart();
+    pressBubble(
+        bubbles, bubbleCount[b - 1], [b](int n) { return pressedFile(b, n); },
+        [this](int n) {
+            bubbleLabels[n - 1]->setVisible(true);
+            bubbleLabels[n - 1]->setOpacity(255);
+            speak(n);
+        });
     return true;
-}
-
-void PopItView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void PopItView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }
 
 void PopItView::speak(int n) {
@@ -108,16 +98,4 @@ void PopItView::speak(int n) {
         kit::play(kit::numbered("%d.mp3", n));
     else
         kit::play(kit::numbered("Alphabet_%c.mp3", char('A' + n - 1)));
-}
-
-void PopItView::PopParticleStart() {
-    popit::PopParticleStart(tapEffect);
-}
-
-void PopItView::ViewComplete(float) {
-    kit::ViewComplete(confetti);
-}
-
-void PopItView::finishPress() {
-    if (popit::finishPress(toolState, touchBusy, poppedCount, bubbleCount[board() - 1])) ViewComplete(0);
 }

@@ -21,7 +21,9 @@ std::string callString(const char* cls, const char* method, const char* sig);
 // True only for the exact text "YES".
 bool isYes(const std::string& text);
 // Leading white space, an optional sign, decimal digits; stops at anything else; no digits is 0;
-// values beyond the 32-bit range clamp to it.
+// values beyond the 32-bit range clamp to it. This is how the game reads a number the Java side sends
+// as text (the banner height: " 90" and "90px" are 90), so it is looser on purpose than the engine's
+// reading of a Java int answer, which takes only an exact whole number.
 int intFromText(const std::string& text);
 
 } // namespace bridge

@@ -4,7 +4,7 @@
 #include "engine/recorder.h"
 #include "engine/task_queue.h"
 #include "services/PlexADRewardListener.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/view.h"
 #include "services/JavaCall.h"
 #include "services/JavaClasses.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 namespace {
 const char* const kBridge = JavaClasses::AdBridge;

@@ -1,15 +1,18 @@
 #include "shell/AppDelegate.h"
 
-#include "engine/actions.h"
 #include "engine/analytics.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/java.h"
 #include "engine/log.h"
 #include "engine/view.h"
+#include "minigames/coin_panal.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "shell/Exit_PopUp_Ad_View.h"
+#include "shell/LoadingScreen_Complete.h"
+#include "shell/PlayArea_NewScreen.h"
 #include "shell/QLVLoading_Screen.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 #include <memory>
@@ -31,7 +34,16 @@ AppDelegate* AppDelegate::instance() {
 // Red, green, blue and alpha 8 bits, depth 24, stencil 8, no multisampling: our views are made that way.
 void AppDelegate::initGLContextAttrs() {}
 
+namespace shell {
+void registerShellHooks() {
+    kit::registerPanelScreens(
+        {LoadingScreen_Complete::createScene, Exit_PopUp_Ad_View::scene, PlayArea_NewScreen::createScene});
+    setBannerCheck(AppDelegate::GetBannerHeight);
+}
+} // namespace shell
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    shell::registerShellHooks();
     auto& director = engine::Director::instance();
     if (!director.getView()) director.setView(new engine::View("zentrovale"));
 
@@ -66,11 +78,6 @@ void AppDelegate::applicationWillEnterForeground() {
     engine::Director::instance().startAnimation();
 }
 
-float bannerShare(int bannerHeight) {
-    if (bannerHeight <= 0 || bannerHeight >= Device_Resosultion_Height) return 0;
-    return bannerHeight / Device_Resosultion_Height;
-}
-
 void AppDelegate::GetBannerHeight(engine::Node* node) {
     if (!engine::audio().isLooping(soundbg)) soundbg = engine::audio().play("bg_Music.mp3", true, 0.2f);
 
@@ -80,11 +87,4 @@ void AppDelegate::GetBannerHeight(engine::Node* node) {
         float share = bannerShare(Plexad::getBannerHeight());
         node->setScaleY(1.0f - share);
     }
-}
-
-void viewScale(engine::Node* node) {
-    AppDelegate::GetBannerHeight(node);
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                 engine::CallFunc::create([node] { AppDelegate::GetBannerHeight(node); }))));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The application object: the engine's life-cycle hooks, plus the banner shrink every mini-game keeps on.
+// The application object: the engine's life-cycle hooks, the game's start-up, and the banner shrink
+// every mini-game keeps on.
 namespace engine {
 class Node;
 }
@@ -21,9 +22,9 @@ class AppDelegate {
     static void GetBannerHeight(engine::Node* node);
 };
 
-// The share of the device height the top banner covers, or 0 when the height is not a usable value
-// (none yet, negative, or the whole screen). The game layer shrinks by it and icon ads follow it.
-float bannerShare(int bannerHeight);
-
-// GetBannerHeight now and once a second for as long as `node` lives.
-void viewScale(engine::Node* node);
+namespace shell {
+// Hands the layers below what they reach of the shell: the panel the screens it opens (loading screen,
+// exit pop-up, play-area menu) and viewScale its banner check, GetBannerHeight. The launch does it
+// first; a test stage that puts a game up without a launch does it too.
+void registerShellHooks();
+} // namespace shell

@@ -4,12 +4,10 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "services/Plexad.h"
-#include "shell/AppDelegate.h"
-#include "shell/Globals.h"
 #include "shell/LevelScreen.h"
 #include "shell/LevelTable.h"
-#include "shell/SceneStack.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 
@@ -54,13 +52,9 @@ bool Exit_PopUp_Ad_View::init() {
          {static_cast<Node*>(yesButton), static_cast<Node*>(noButton), static_cast<Node*>(moreGamesButton)})
         b->setGlobalZOrder(100);
 
-    LevelButtonSet set;
     levelList = addLevelStrip(
-        this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
+        this, levels, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
         [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
-    levelButtons = set.levelButtons;
-    newTags = set.newTags;
-    levelSlots = set.levelSlots;
 
     shell::listenToTouches(this, false);
     return true;
@@ -78,7 +72,7 @@ void Exit_PopUp_Ad_View::Yes_touchEvent(Ref*, TouchEventType type) {
     audio().resumeAll();
     // A game that names no exit event (or none was opened yet) logs nothing rather than an empty name.
     if (!exitName.empty()) Analytics::logEvent(exitName);
-    shell::replaceWholeStack(LevelScreen::createScene());
+    Director::instance().replaceWholeStack(LevelScreen::createScene());
 }
 
 void Exit_PopUp_Ad_View::No_touchEvent(Ref*, TouchEventType type) {

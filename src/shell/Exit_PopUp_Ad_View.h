@@ -9,8 +9,6 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-#include <array>
-
 class Exit_PopUp_Ad_View : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(Exit_PopUp_Ad_View)
@@ -38,9 +36,7 @@ class Exit_PopUp_Ad_View : public engine::Layer {
     engine::Sprite* questionCard = nullptr;
     engine::Button *yesButton = nullptr, *noButton = nullptr, *moreGamesButton = nullptr;
     engine::ScrollView* levelList = nullptr;
-    std::array<engine::Button*, kLevelCount> levelButtons{};
-    std::array<engine::Sprite*, kLevelCount> newTags{};
-    std::array<engine::Vec2, kLevelCount> levelSlots{};
+    LevelButtonSet levels; // the twelve level buttons, their New tags and slots
     engine::Vec2 designScale;
     bool opening = false;
     bool closing = false; // no was accepted

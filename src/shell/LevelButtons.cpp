@@ -4,7 +4,7 @@
 #include "engine/audio.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <string>
 
@@ -16,8 +16,7 @@ int levelOfButton(Ref* sender) {
     return isLevel(n) ? n : 0;
 }
 
-LevelButtonSet addLevelButtons(ScrollView* list, float tagScale, Widget::TouchCallback listener) {
-    LevelButtonSet set;
+void addLevelButtons(ScrollView* list, LevelButtonSet& set, float tagScale, Widget::TouchCallback listener) {
     for (int n = 1; n <= kLevelCount; ++n) {
         auto* button = Button::create("New_Level_" + std::to_string(n) + ".png", "", "");
         button->setScale(1);
@@ -36,7 +35,6 @@ LevelButtonSet addLevelButtons(ScrollView* list, float tagScale, Widget::TouchCa
         set.levelButtons[size_t(n - 1)] = button;
         set.newTags[size_t(n - 1)] = tag;
     }
-    return set;
 }
 
 void placeLeastPlayedFirst(const LevelButtonSet& set, const std::array<Vec2, kLevelCount>& slots) {
@@ -59,7 +57,7 @@ ScrollView* addLevelStrip(Node* layer, LevelButtonSet& set, Widget::TouchCallbac
     list->setAnchorPoint({0.5f, 0.5f});
     list->setScrollBarEnabled(false);
 
-    set = addLevelButtons(list, 1.0f, std::move(listener));
+    addLevelButtons(list, set, 1.0f, std::move(listener));
     for (int k = 0; k < kLevelCount; ++k)
         set.levelSlots[size_t(k)] = {kit::designX(200.0f * float(k + 1)), 125};
     placeLeastPlayedFirst(set, set.levelSlots);

@@ -13,16 +13,16 @@ struct LevelButtonSet {
     // Index n - 1 for level n; children of the list, not owned.
     std::array<engine::Button*, kLevelCount> levelButtons{};
     std::array<engine::Sprite*, kLevelCount> newTags{};
-    std::array<engine::Vec2, kLevelCount> levelSlots{}; // slot k, filled by addLevelStrip only
+    std::array<engine::Vec2, kLevelCount> levelSlots{}; // slot k: where the k-th button goes
 };
 
 // The level a tapped level button stands for (its tag), or 0 when the sender is not a level button.
 int levelOfButton(engine::Ref* sender);
 
-// Adds the twelve buttons to `list` (none placed yet). Each New tag is at `tagScale` and hidden when
-// LevelValue of its level is above 0 at this moment.
-LevelButtonSet addLevelButtons(engine::ScrollView* list, float tagScale,
-                               engine::Widget::TouchCallback listener);
+// Adds the twelve buttons to `list` (none placed yet) into set's buttons and tags; its slots stay as
+// they are. Each New tag is at `tagScale` and hidden when LevelValue of its level is above 0 now.
+void addLevelButtons(engine::ScrollView* list, LevelButtonSet& set, float tagScale,
+                     engine::Widget::TouchCallback listener);
 
 // Puts the button of the k-th least-played level at slots[k].
 void placeLeastPlayedFirst(const LevelButtonSet& set, const std::array<engine::Vec2, kLevelCount>& slots);

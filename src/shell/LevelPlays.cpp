@@ -1,7 +1,7 @@
 #include "shell/LevelPlays.h"
 
 #include "engine/settings.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <algorithm>
 #include <climits>

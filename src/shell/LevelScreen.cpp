@@ -7,10 +7,10 @@
 #include "minigames/MiniGameKit.h"
 #include "services/PLXNativeJNI.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/MainScreen.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 
@@ -66,14 +66,12 @@ bool LevelScreen::init() {
     const float columns[3] = {c / 2 - 240 + 30, c / 2 - 30 + 30, c / 2 + 170 + 30};
     const float rows[4] = {1150, 910, 670, 430};
     for (int n = 1; n <= kLevelCount; ++n)
-        levelSlots[size_t(n - 1)] = {kit::designX(columns[(n - 1) % 3]), kit::designY(rows[(n - 1) / 3])};
+        levels.levelSlots[size_t(n - 1)] = {kit::designX(columns[(n - 1) % 3]),
+                                            kit::designY(rows[(n - 1) / 3])};
 
-    LevelButtonSet set =
-        addLevelButtons(levelList, 1.0f, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); });
-    levelButtons = set.levelButtons;
-    newTags = set.newTags;
+    addLevelButtons(levelList, levels, 1.0f, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); });
     for (int n = 1; n <= kLevelCount; ++n)
-        levelButtons[size_t(n - 1)]->setPosition(levelSlots[size_t(n - 1)]);
+        levels.levelButtons[size_t(n - 1)]->setPosition(levels.levelSlots[size_t(n - 1)]);
 
     addChild(levelList);
 

@@ -8,8 +8,6 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-#include <array>
-
 class LevelScreen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(LevelScreen)
@@ -32,8 +30,6 @@ class LevelScreen : public engine::Layer {
     engine::Sprite* scrollTrack = nullptr;
     engine::Sprite* scrollThumb = nullptr;
     engine::ScrollView* levelList = nullptr;
-    std::array<engine::Button*, kLevelCount> levelButtons{};
-    std::array<engine::Sprite*, kLevelCount> newTags{};
+    LevelButtonSet levels; // the twelve level buttons, their New tags and slots
     bool opening = false;
-    std::array<engine::Vec2, kLevelCount> levelSlots{};
 };

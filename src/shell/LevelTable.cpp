@@ -1,5 +1,6 @@
 #include "shell/LevelTable.h"
 
+#include "engine/director.h"
 #include "minigames/AnimalView.h"
 #include "minigames/Calling_view.h"
 #include "minigames/ChattingView.h"
@@ -13,7 +14,6 @@
 #include "minigames/PopItView.h"
 #include "minigames/ToyCollect.h"
 #include "shell/LevelPlays.h"
-#include "shell/SceneStack.h"
 
 // One line per level.
 engine::Scene* createLevelScene(int levelNo) {
@@ -49,5 +49,5 @@ engine::Scene* createLevelScene(int levelNo) {
 
 void openLevel(int levelNo) {
     countLevelPlay(levelNo);
-    shell::replaceWholeStack(createLevelScene(levelNo));
+    engine::Director::instance().replaceWholeStack(createLevelScene(levelNo));
 }

@@ -8,9 +8,9 @@
 #include "services/AdSponsor.h"
 #include "services/PLXNativeJNI.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 #include <cstdio>
 
@@ -74,13 +74,9 @@ bool LoadingScreen_Complete::init() {
     loadingFigure->runAction(RepeatForever::create(Animate::create(
         Animation::create({"Loading_1.png", "Loading_2.png", "Loading_3.png", "Loading_4.png"}, 0.3f))));
 
-    LevelButtonSet set;
     levelList = addLevelStrip(
-        this, set, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
+        this, levels, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); },
         [this](Ref* s, ScrollView::EventType t) { color_testScroll(s, t); });
-    levelButtons = set.levelButtons;
-    newTags = set.newTags;
-    levelSlots = set.levelSlots;
 
     videoButton = engine::Sprite::addTo(this, "YoutubeButton.png", kit::designPoint(103, 501));
     videoButton->setScale(0.5f);

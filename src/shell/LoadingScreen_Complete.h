@@ -11,8 +11,6 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-#include <array>
-
 class LoadingScreen_Complete : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(LoadingScreen_Complete)
@@ -39,9 +37,7 @@ class LoadingScreen_Complete : public engine::Layer {
     engine::Label* percentLabel = nullptr;
     engine::Sprite* loadingFigure = nullptr;
     engine::ScrollView* levelList = nullptr;
-    std::array<engine::Button*, kLevelCount> levelButtons{};
-    std::array<engine::Sprite*, kLevelCount> newTags{};
-    std::array<engine::Vec2, kLevelCount> levelSlots{};
+    LevelButtonSet levels; // the twelve level buttons, their New tags and slots
     engine::Sprite* videoButton = nullptr;
     bool rated = false;
     bool opening = false;

@@ -8,9 +8,9 @@
 #include "minigames/MiniGameKit.h"
 #include "services/AdSponsor.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelScreen.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 #include "engine/director.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/LevelTable.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 
@@ -40,30 +40,27 @@ bool PlayArea_NewScreen::init() {
           R = kit::designX(c / 2 + 170 + 30);
     float y900 = kit::designY(900), y660 = kit::designY(660), y420 = kit::designY(420),
           y180 = kit::designY(180);
-    levelSlots = {{{L, y900},
-                   {R, y900},
-                   {M, y660},
-                   {L, y420},
-                   {R, y420},
-                   {M, y180},
-                   {R, y180},
-                   {L, y180},
-                   {M, y420},
-                   {R, y660},
-                   {L, y660},
-                   {M, y900}}};
+    levels.levelSlots = {{{L, y900},
+                          {R, y900},
+                          {M, y660},
+                          {L, y420},
+                          {R, y420},
+                          {M, y180},
+                          {R, y180},
+                          {L, y180},
+                          {M, y420},
+                          {R, y660},
+                          {L, y660},
+                          {M, y900}}};
 
     // The New tags follow the counters as they were before this menu reloads them.
-    LevelButtonSet set =
-        addLevelButtons(levelList, 0.85f, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); });
-    levelButtons = set.levelButtons;
-    newTags = set.newTags;
+    addLevelButtons(levelList, levels, 0.85f, [this](Ref* s, TouchEventType t) { OnButtonClick(s, t); });
     for (int n = 1; n <= kLevelCount; ++n)
-        levelButtons[size_t(n - 1)]->setPosition(levelSlots[size_t(n - 1)]);
+        levels.levelButtons[size_t(n - 1)]->setPosition(levels.levelSlots[size_t(n - 1)]);
 
     addChild(levelList);
     loadLevelValues();
-    placeLeastPlayedFirst(set, levelSlots);
+    placeLeastPlayedFirst(levels, levels.levelSlots);
 
     closeButton = Button::create("close_button.png", "close_button.png");
     closeButton->setPosition(kit::designPoint(703, 843 + 55) + Vec2{-20, -100});

@@ -9,8 +9,6 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-#include <array>
-
 class PlayArea_NewScreen : public engine::Layer {
   public:
     ENGINE_CLASS_NAME(PlayArea_NewScreen)
@@ -30,9 +28,7 @@ class PlayArea_NewScreen : public engine::Layer {
     engine::Sprite* background = nullptr;
     engine::Sprite *listFrame = nullptr, *scrollTrack = nullptr, *scrollThumb = nullptr;
     engine::ScrollView* levelList = nullptr;
-    std::array<engine::Button*, kLevelCount> levelButtons{};
-    std::array<engine::Sprite*, kLevelCount> newTags{};
-    std::array<engine::Vec2, kLevelCount> levelSlots{};
+    LevelButtonSet levels; // the twelve level buttons, their New tags and slots
     engine::Button* closeButton = nullptr;
     engine::Sprite* moreGamesButton = nullptr;
     engine::Sprite* iconAdFrame = nullptr;

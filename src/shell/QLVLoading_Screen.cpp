@@ -7,9 +7,9 @@
 #include "engine/settings.h"
 #include "services/AdSponsor.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
 #include "shell/MainScreen.h"
 #include "shell/ScreenListeners.h"
+#include "state/Globals.h"
 
 using namespace engine;
 

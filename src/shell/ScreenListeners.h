@@ -16,10 +16,6 @@ template <class T> void listenToTouches(T* screen, bool swallow) {
     engine::Director::instance().eventDispatcher().setEnabled(true);
 }
 
-template <class T> void listenToKeys(T* screen) {
-    auto* l = engine::EventListenerKeyboard::create();
-    l->onKeyReleased = [screen](engine::KeyCode k, engine::Event* e) { screen->onKeyReleased(k, e); };
-    engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen);
-}
+using kit::listenToKeys;
 
 } // namespace shell

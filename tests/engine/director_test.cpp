@@ -37,6 +37,77 @@ TEST_F(DirectorTest, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(ops, (std::vector<std::string>{"run:1", "replace:1"}));
 }
 
+// A frame takes one scene change: whatever is asked for after it in the same frame is refused, and a
+// refused change given as a maker builds no scene.
+enum class Change { Replace, Push, Pop, WholeStack, End };
+const Change kChanges[] = {Change::Replace, Change::Push, Change::Pop, Change::WholeStack, Change::End};
+
+bool ask(Director& d, Change c, const Director::SceneMaker& make) {
+    switch (c) {
+    case Change::Replace:
+        return d.replaceScene(make);
+    case Change::Push:
+        return d.pushScene(make);
+    case Change::Pop:
+        return d.popScene();
+    case Change::WholeStack:
+        return d.replaceWholeStack(make);
+    case Change::End:
+        return d.end();
+    }
+    return false;
+}
+
+TEST_F(DirectorTest, ASecondSceneChangeInOneFrameIsRefusedWhateverItsKind) {
+    for (Change first : kChanges) {
+        // What the first change alone does, from a game with a pop-up over it.
+        auto outcome = [&](const Change* second) {
+            Director::reset();
+            ops.clear();
+            director().setSceneObserver([this](const std::string& op, Scene*, size_t depth) {
+                ops.push_back(op + ":" + std::to_string(depth));
+            });
+            runningScene();
+            director().pushScene(Scene::create());
+            frames(1);
+            ops.clear();
+            int built = 0;
+            auto make = [&built] {
+                ++built;
+                return Scene::create();
+            };
+            EXPECT_TRUE(ask(director(), first, make));
+            if (second) {
+                EXPECT_FALSE(ask(director(), *second, make));
+                EXPECT_EQ(built, first == Change::Pop || first == Change::End ? 0 : 1);
+            }
+            frames(1);
+            return ops;
+        };
+        const std::vector<std::string> alone = outcome(nullptr);
+        for (const Change& second : kChanges) {
+            SCOPED_TRACE(std::to_string(int(first)) + " then " + std::to_string(int(second)));
+            EXPECT_EQ(outcome(&second), alone);
+        }
+    }
+}
+
+TEST_F(DirectorTest, TheWholeStackGoesAndTheNewSceneIsTheOnlyOne) {
+    runningScene();
+    director().pushScene(Scene::create());
+    frames(1);
+    director().pushScene(Scene::create());
+    frames(1);
+    ops.clear();
+    auto* next = Scene::create();
+    EXPECT_TRUE(director().replaceWholeStack(next));
+    frames(1);
+    EXPECT_EQ(ops, (std::vector<std::string>{"pop:2", "pop:1", "replace:1"}));
+    EXPECT_EQ(director().getRunningScene(), next);
+    // The next frame takes a change again.
+    EXPECT_TRUE(director().popScene());
+}
+
 TEST_F(DirectorTest, PushPausesTheCoveredSceneAndPopResumesItWhereItWas) {
     auto* game = Scene::create();
     auto* hero = Node::create();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "minigames/PopItSlots.h"
+#include "PopItSlots.h"
 
 #include <functional>
 #include <sstream>

@@ -5,7 +5,7 @@
 
 #include "engine/random.h"
 #include "minigames/ChattingView.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 #include "support/replay.h"
 
 #include <map>

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "minigames/ColorPage.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 #include "support/replay.h"
 
 #include <cmath>

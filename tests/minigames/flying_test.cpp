@@ -1,6 +1,6 @@
 // Flying end to end through replays: the launch height set by the meter, the flight and landing, the
 // stars caught once per flight, the launch lock, in-flight taps, steering, the ground line, the
-// hidden panel buttons that still act, and a child hammering the screen.
+// hidden panel buttons that do not act, and a child hammering the screen.
 #include "level_script.h"
 
 #include <gtest/gtest.h>
@@ -191,12 +191,33 @@ TEST(Flying, DraggingSteersHerOnlyOnTheWayDownAndNeverNearTheGround) {
     EXPECT_NEAR(x(s[2].princess), 390, 0.01f);
 }
 
-// The panel's buttons are hidden in flight but the panel still answers on their places.
-TEST(Flying, TheHiddenNextButtonStillLeadsOn) {
-    auto r = play("wait 2\ntap 390 322\nwait 1\ntap 63 865\nwait 1\n");
-    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_TRUE(r.has({{"ev", "scene"}, {"op", "replace"}, {"scene", "LoadingScreen_Complete"}}));
+// The panel's buttons are hidden in flight, and a hidden button does not act: a tap on its place
+// leads nowhere. Once she has landed they are back, and the same tap acts.
+struct PanelTap {
+    const char* at;
+    Json acted; // what the tap does once the button is back
+};
+class HiddenPanelButton : public ::testing::TestWithParam<PanelTap> {};
+
+TEST_P(HiddenPanelButton, TakesNoTapInFlightAndActsAfterTheLanding) {
+    const std::string tap = std::string("tap ") + GetParam().at + "\nwait 1\n";
+    auto inFlight = play("wait 2\ntap 390 322\nwait 1\n" + tap);
+    ASSERT_EQ(inFlight.exitCode, 0) << inFlight.stderrText;
+    EXPECT_FALSE(inFlight.has({{"ev", "scene"}, {"op", "push"}}));
+    EXPECT_FALSE(inFlight.has({{"ev", "scene"}, {"op", "replace"}, {"scene", "LoadingScreen_Complete"}}));
+    EXPECT_FALSE(inFlight.has({{"ev", "java"}, {"method", "moreApps"}}));
+
+    auto landed = play("wait 2\ntap 390 322\nwait 9\n" + tap);
+    ASSERT_EQ(landed.exitCode, 0) << landed.stderrText;
+    EXPECT_TRUE(landed.has(GetParam().acted));
 }
+INSTANTIATE_TEST_SUITE_P(
+    Panel, HiddenPanelButton,
+    ::testing::Values(PanelTap{"63 955", {{"ev", "scene"}, {"op", "push"}, {"scene", "Exit_PopUp_Ad_View"}}},
+                      PanelTap{"63 865",
+                               {{"ev", "scene"}, {"op", "replace"}, {"scene", "LoadingScreen_Complete"}}},
+                      PanelTap{"63 775", {{"ev", "scene"}, {"op", "push"}, {"scene", "PlayArea_NewScreen"}}},
+                      PanelTap{"161 955", {{"ev", "java"}, {"method", "moreApps"}}}));
 
 TEST(Flying, SurvivesAChildHammeringIt) {
     std::mt19937 rng(5);

@@ -1,9 +1,9 @@
 // Heart connect end to end through replays: a whole shape, the ten shapes in turn, strokes that start
 // nowhere, lifts before and after the second dot, the resume, the 0.6 s lock, dots out of order, the
 // random burst, no stop of audio id 0, and a child hammering the screen.
+#include "HeartConnectShapes.h"
 #include "engine/texture.h"
 #include "level_script.h"
-#include "minigames/HeartConnectShapes.h"
 
 #include <gtest/gtest.h>
 

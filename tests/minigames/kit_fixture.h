@@ -12,7 +12,8 @@
 #include "engine/texture.h"
 #include "engine/view.h"
 #include "host/java_side.h"
-#include "shell/Globals.h"
+#include "shell/AppDelegate.h"
+#include "state/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ class Stage : public ::testing::Test {
         javaSide->install(engine::java());
         exitName.clear();
         Device_Resosultion_Height = 2000;
+        shell::registerShellHooks();
         scene = engine::Scene::create();
         director.runWithScene(scene);
         frames(1);

@@ -5,8 +5,8 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
+#include "minigames/coin_panal.h"
 #include "services/Plexad.h"
-#include "shell/coin_panal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/events.h"
 #include "minigames/MiniGameKit.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 
 namespace {
 
@@ -64,15 +64,29 @@ TEST_F(Panel, NextTwiceWithinTwoSecondsChangesTheSceneOnce) {
     EXPECT_EQ(LEVEL_NO, 4);
 }
 
-TEST_F(Panel, TheLevelAfterTwelveIsOne) {
-    struct Case {
-        int from, to;
-    } cases[] = {{1, 2}, {11, 12}, {12, 1}, {0, 1}};
-    for (const Case& c : cases) {
-        LEVEL_NO = c.from;
-        panel->Replace_Next();
-        EXPECT_EQ(LEVEL_NO, c.to) << "from " << c.from;
-    }
+// One case a stage: a frame takes one scene change, so a second Replace_Next in it would be refused.
+struct NextLevel {
+    int from, to;
+};
+class PanelNext : public Panel, public ::testing::WithParamInterface<NextLevel> {};
+
+TEST_P(PanelNext, TheLevelAfterTwelveIsOne) {
+    LEVEL_NO = GetParam().from;
+    panel->Replace_Next();
+    EXPECT_EQ(LEVEL_NO, GetParam().to);
+}
+INSTANTIATE_TEST_SUITE_P(Levels, PanelNext,
+                         ::testing::Values(NextLevel{1, 2}, NextLevel{11, 12}, NextLevel{12, 1},
+                                           NextLevel{0, 1}));
+
+TEST_F(Panel, NextAfterAnotherChangeInTheSameFrameKeepsTheLevel) {
+    LEVEL_NO = 5;
+    panel->Replace_Level();
+    panel->Replace_Next();
+    EXPECT_EQ(LEVEL_NO, 5);
+    frames(1);
+    EXPECT_EQ(count("scene push Exit_PopUp_Ad_View"), 1u);
+    EXPECT_EQ(count("scene replace LoadingScreen_Complete"), 0u);
 }
 
 TEST_F(Panel, MoreGamesIsIgnoredForOneSecondAfterNextOrMoreGames) {

@@ -4,7 +4,7 @@
 
 #include "engine/random.h"
 #include "minigames/Calling_view.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 #include "support/replay.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "minigames/kit_fixture.h"
 
 #include "minigames/MiniGameKit.h"
-#include "shell/coin_panal.h"
+#include "minigames/coin_panal.h"
 
 namespace {
 

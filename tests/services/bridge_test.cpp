@@ -8,7 +8,7 @@
 #include "services/JavaClasses.h"
 #include "services/PLXNativeJNI.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/task_queue.h"
 #include "services/PlexADReward.h"
 #include "services/Plexad.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 #include <gtest/gtest.h>
 

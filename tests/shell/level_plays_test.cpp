@@ -1,7 +1,7 @@
 // The play counters and the least-played order shared by the level select, loading screen and pop-ups.
 #include "engine/settings.h"
-#include "shell/Globals.h"
 #include "shell/LevelPlays.h"
+#include "state/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 //   [SHAPES]     the shapes' paths from the game's own dot table, their colours and faces
 //   [SCREEN]     background, outlines, finished pictures
 //   [PIECES]     dot and sticker
-#include "../../../src/minigames/HeartConnectShapes.h"
 #include "../image_registry.h"
+#include "HeartConnectShapes.h"
 #include "kit.h"
 
 #include <algorithm>

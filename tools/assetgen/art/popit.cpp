@@ -7,8 +7,8 @@
 //   [ROWS]       the slot tables as surface points, grouped into rows, and the rainbow
 //   [BOARDS]     background, the boards (a rounded hull round every bubble, striped by row)
 //   [BUBBLES]    raised and pressed-in bubbles, letter and number labels, the tap ring
-#include "../../../src/minigames/PopItSlots.h"
 #include "../image_registry.h"
+#include "PopItSlots.h"
 #include "kit.h"
 
 #include <algorithm>
