@@ -1,18 +1,22 @@
 // Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame in CPU
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
-// against the render the same images drawn at the same places as a flat list of pixman composites
-// (no scene graph, no per-node work). Each screen plays its own replay script, bench/data/NAME.script,
-// in a fresh process; a screen whose script is missing or whose game is not built yet is skipped
-// with a note.
+// against the render its limit: the same images drawn at the same places as a flat list of pixman
+// composites (no scene graph, no per-node work) inside only the box of pixels that changed from the
+// previous frame (nothing, when nothing changed). Each screen plays its own replay script,
+// bench/data/NAME.script, in a fresh process; a screen whose script is missing or whose game is not
+// built yet is skipped with a note, and fails the run.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
-#include "engine/draw_log.h"
+#include "draw_log.h"
 #include "engine/renderer.h"
 #include "support.h"
 
+#include <pixman.h>
+
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -23,13 +27,36 @@ constexpr const char* kScreens[] = {
     "level7", "level8", "level9", "level10", "level11", "level12", "loading", "playarea", "exitpopup",
 };
 
-// The flat baseline is taken on every n-th frame: recording it costs a second render.
-constexpr int kFlatEvery = 4;
+// The flat frame is checked against the real one on every n-th frame.
+constexpr int kCheckEvery = 8;
+// Resampling differs a little between a flat draw and the renderer's (a few values at edges).
+constexpr int kTolerance = 8;
 
 struct Figures {
     int frames = 0;
-    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0;
+    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0, limitP50 = 0;
+    int difference = 0;
 };
+
+// The box of pixels that differ between two frames of the same size (empty when none does).
+engine::PixelBox changedBox(const uint32_t* was, const uint32_t* now, int w, int h) {
+    engine::PixelBox b{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t *p = was + size_t(y) * w, *q = now + size_t(y) * w;
+        if (std::memcmp(p, q, size_t(w) * 4) == 0) continue;
+        int x0 = 0, x1 = w;
+        while (p[x0] == q[x0])
+            ++x0;
+        while (p[x1 - 1] == q[x1 - 1])
+            --x1;
+        b = {std::min(b.x0, x0), std::min(b.y0, y), std::max(b.x1, x1), y + 1};
+    }
+    return b;
+}
+
+bool inside(engine::PixelBox a, engine::PixelBox b) {
+    return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
+}
 
 // One screen in this process: its setup at full speed, then the timed play. Writes either
 // "ok FIGURES" or "skip REASON" to `out`.
@@ -48,31 +75,49 @@ int timeScreen(const std::string& name, FILE* out) {
         return 0;
     }
     engine::Renderer renderer(768, 1024);
-    engine::DrawLog log;
+    bench::DrawLog log;
     // The window would have shown the setup's frames: label images and stencils exist by now.
     renderer.renderScene(session.scene());
+    const int w = renderer.width(), h = renderer.height();
+    std::vector<uint32_t> before(size_t(w) * h);
 
-    std::vector<double> update, frame, render, sampledRender, flat;
+    std::vector<double> update, frame, render, limit;
+    int difference = 0;
+    std::string error;
     session.play(script.measure, [&](double updateMs) {
         engine::Scene* scene = session.scene();
-        if (!scene) return;
+        if (!scene || !error.empty()) return;
+        std::memcpy(before.data(), renderer.pixels(), before.size() * 4);
         double t0 = bench::cpuMs();
         renderer.renderScene(scene);
         double renderMs = bench::cpuMs() - t0;
         update.push_back(updateMs);
         render.push_back(renderMs);
         frame.push_back(updateMs + renderMs);
-        if (render.size() % kFlatEvery == 0) {
-            renderer.setDrawLog(&log);
-            renderer.renderScene(scene);
-            renderer.setDrawLog(nullptr);
+        engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, h);
+        if (!inside(changed, renderer.lastDamage()))
+            error = "pixels changed outside the renderer's damage box on frame " + std::to_string(render.size());
+        double limitMs = 0;
+        if (!changed.empty()) {
+            log.record(renderer);
             double f0 = bench::cpuMs();
-            log.replay();
-            flat.push_back(bench::cpuMs() - f0);
-            sampledRender.push_back(renderMs);
-            log.clear();
+            log.replay(changed);
+            limitMs = bench::cpuMs() - f0;
+        }
+        limit.push_back(limitMs);
+        // Vector shapes are not in the flat frame: only frames of images are compared whole.
+        const auto& draws = renderer.lastDraws();
+        bool images = std::none_of(draws.begin(), draws.end(), [](auto& d) { return !d.texture && d.node; });
+        if (render.size() % kCheckEvery == 0 && images) {
+            log.record(renderer);
+            log.replay({0, 0, w, h});
+            difference = std::max(difference, log.maxDifference(renderer));
         }
     });
+    if (!error.empty()) {
+        std::fprintf(out, "fail %s\n", error.c_str());
+        return 0;
+    }
     if (frame.empty()) {
         std::fprintf(out, "skip the measured play ran no frames\n");
         return 0;
@@ -84,10 +129,13 @@ int timeScreen(const std::string& name, FILE* out) {
     f.updateP50 = bench::percentile(update, 0.5);
     f.updateP99 = bench::percentile(update, 0.99);
     f.renderP50 = bench::percentile(render, 0.5);
-    double flatP50 = bench::percentile(flat, 0.5);
-    f.ratio = flatP50 > 0 ? bench::percentile(sampledRender, 0.5) / flatP50 : 0;
-    std::fprintf(out, "ok %d %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50, f.updateP99,
-                 f.renderP50, f.ratio);
+    double limitTotal = std::accumulate(limit.begin(), limit.end(), 0.0);
+    double renderTotal = std::accumulate(render.begin(), render.end(), 0.0);
+    f.ratio = limitTotal > 0 ? renderTotal / limitTotal : 0;
+    f.limitP50 = bench::percentile(limit, 0.5);
+    f.difference = difference;
+    std::fprintf(out, "ok %d %f %f %f %f %f %f %f %d\n", f.frames, f.frameP50, f.frameP99, f.updateP50,
+                 f.updateP99, f.renderP50, f.ratio, f.limitP50, f.difference);
     return 0;
 }
 
@@ -100,6 +148,7 @@ int main(int argc, char** argv) {
     if (names.empty()) names.assign(std::begin(kScreens), std::end(kScreens));
 
     double worstP99 = 0, worstUpdate = 0, worstRatio = 0;
+    int worstDifference = 0;
     std::string worstP99At, worstUpdateAt, worstRatioAt;
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
@@ -109,34 +158,47 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        if (result->rfind("skip ", 0) == 0) {
-            std::printf("# %s: skipped, %s", name.c_str(), result->c_str() + 5);
+        if (result->rfind("skip ", 0) == 0 || result->rfind("fail ", 0) == 0) {
+            std::printf("# %s: %s, %s", name.c_str(), result->rfind("skip ", 0) == 0 ? "skipped" : "failed",
+                        result->c_str() + 5);
+            ++failed;
             continue;
         }
         Figures f;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
-                        &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio) != 7) {
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf %d", &f.frames, &f.frameP50,
+                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio, &f.limitP50,
+                        &f.difference) != 9) {
             std::printf("# %s: unreadable result %s", name.c_str(), result->c_str());
             ++failed;
             continue;
         }
         ++timed;
-        std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x flat\n",
-                    name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio);
+        std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x limit, "
+                    "flat frame within %d values\n",
+                    name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio, f.difference);
         std::printf("BENCH screens.%s.median_ms %.3f ms\n", name.c_str(), f.frameP50);
         std::printf("BENCH screens.%s.p99_ms %.3f ms\n", name.c_str(), f.frameP99);
+        std::printf("BENCH screens.%s.limit_ms %.3f ms\n", name.c_str(), f.limitP50);
+        std::printf("BENCH screens.%s.ratio_to_limit %.3f x\n", name.c_str(), f.ratio);
+        if (f.difference > kTolerance) {
+            std::printf("# %s: the flat frame differs from the real one by %d values\n", name.c_str(),
+                        f.difference);
+            ++failed;
+        }
         auto worst = [&](double v, double& best, std::string& at) {
             if (v > best) best = v, at = name;
         };
         worst(f.frameP99, worstP99, worstP99At);
         worst(f.updateP99, worstUpdate, worstUpdateAt);
         worst(f.ratio, worstRatio, worstRatioAt);
+        worstDifference = std::max(worstDifference, f.difference);
         std::fflush(stdout);
     }
     std::printf("# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s\n", timed,
                 worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str());
     std::printf("BENCH screens.worst_p99_ms %.3f ms\n", worstP99);
     std::printf("BENCH screens.worst_update_p99_ms %.3f ms\n", worstUpdate);
-    std::printf("BENCH screens.worst_ratio_to_flat %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_ratio_to_limit %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_flat_difference %d values\n", worstDifference);
     return failed ? 1 : 0;
 }

@@ -14,7 +14,7 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-// A box of texture pixels: top-left origin, half-open.
+// A box of pixels of a texture or a frame: top-left origin, half-open.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
