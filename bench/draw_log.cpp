@@ -33,9 +33,11 @@ pixman_image_t* solid(double r, double g, double b, double a, bool perChannel) {
 // The texture part, resampled once through the draw's mapping over the box it lands in.
 pixman_image_t* resampled(const engine::FrameDraw& d, PixelBox box) {
     engine::Texture* t = d.texture;
-    auto* base = reinterpret_cast<uint8_t*>(t->pixels()) + size_t(d.part.y0) * t->stride() + size_t(d.part.x0) * 4;
-    pixman_image_t* part = pixman_image_create_bits(PIXMAN_a8r8g8b8, d.part.x1 - d.part.x0, d.part.y1 - d.part.y0,
-                                                    reinterpret_cast<uint32_t*>(base), t->stride());
+    auto* base =
+        reinterpret_cast<uint8_t*>(t->pixels()) + size_t(d.part.y0) * t->stride() + size_t(d.part.x0) * 4;
+    pixman_image_t* part =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, d.part.x1 - d.part.x0, d.part.y1 - d.part.y0,
+                                 reinterpret_cast<uint32_t*>(base), t->stride());
     const double* m = d.m;
     double det = m[0] * m[4] - m[1] * m[3];
     double ox = m[2] - box.x0, oy = m[5] - box.y0;
@@ -107,7 +109,8 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
         else if (o < 1)
             e.mask = solid(0, 0, 0, o, false);
         else if (d.clip.stencil) // a stencil with a fade is drawn as the fade alone: only its cost counts
-            e.mask = pixman_image_ref(d.clip.stencil->image), e.mx = d.clip.stencil->x, e.my = d.clip.stencil->y;
+            e.mask = pixman_image_ref(d.clip.stencil->image), e.mx = d.clip.stencil->x,
+            e.my = d.clip.stencil->y;
         if (e.op == PIXMAN_OP_OVER && !e.mask && !d.resampled && d.copy && d.texture->isOpaque())
             e.op = PIXMAN_OP_SRC;
         if (tinted && e.op == PIXMAN_OP_OVER) {
@@ -146,8 +149,8 @@ void DrawLog::replay(PixelBox area) {
             pixman_image_fill_boxes(PIXMAN_OP_SRC, frame_, &c, 1, &box);
             continue;
         }
-        pixman_image_composite32(e.op, e.src, e.mask, frame_, b.x0 - e.dx, b.y0 - e.dy, b.x0 - e.mx, b.y0 - e.my,
-                                 b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        pixman_image_composite32(e.op, e.src, e.mask, frame_, b.x0 - e.dx, b.y0 - e.dy, b.x0 - e.mx,
+                                 b.y0 - e.my, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     }
 }
 

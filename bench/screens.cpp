@@ -96,7 +96,8 @@ int timeScreen(const std::string& name, FILE* out) {
         frame.push_back(updateMs + renderMs);
         engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, h);
         if (!inside(changed, renderer.lastDamage()))
-            error = "pixels changed outside the renderer's damage box on frame " + std::to_string(render.size());
+            error =
+                "pixels changed outside the renderer's damage box on frame " + std::to_string(render.size());
         double limitMs = 0;
         if (!changed.empty()) {
             log.record(renderer);

@@ -544,8 +544,8 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
         if (d.copy && d.blend == Blend::Normal && d.texture->isOpaque() && d.opacity >= 1 &&
             d.color == Color3B::WHITE && !st) {
             // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
-            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - ox, box.y0 - oy, 0,
-                                     0, box.x0, box.y0, box.w(), box.h());
+            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - ox, box.y0 - oy,
+                                     0, 0, box.x0, box.y0, box.w(), box.h());
         } else if (d.copy) {
             impl_->blit(image, box.x0 - ox, box.y0 - oy, box, d.opacity, d.color, d.blend, st);
         } else {
@@ -748,15 +748,18 @@ namespace {
 // Two listed draws give the same pixels on the same pixels under them.
 bool sameDraw(const FrameDraw& a, const FrameDraw& b) {
     if (a.texture == nullptr && (a.contents == 0 || a.node != b.node)) return false; // unknown shapes
-    auto sameBox = [](PixelBox p, PixelBox q) { return p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 && p.y1 == q.y1; };
+    auto sameBox = [](PixelBox p, PixelBox q) {
+        return p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 && p.y1 == q.y1;
+    };
     const Transform &s = a.state.transform, &t = b.state.transform;
     return a.textureId == b.textureId && a.revision == b.revision && a.contents == b.contents &&
-           sameBox(a.part, b.part) && std::equal(a.m, a.m + 6, b.m) && a.copy == b.copy && a.snapped == b.snapped &&
-           a.opacity == b.opacity && a.color == b.color && a.blend == b.blend && a.clip.x0 == b.clip.x0 &&
-           a.clip.y0 == b.clip.y0 && a.clip.x1 == b.clip.x1 && a.clip.y1 == b.clip.y1 &&
-           a.clip.stencil == b.clip.stencil && sameBox(a.box, b.box) && a.resampled == b.resampled &&
-           a.rx == b.rx && a.ry == b.ry && s.a == t.a && s.b == t.b && s.c == t.c && s.d == t.d &&
-           s.tx == t.tx && s.ty == t.ty && a.state.opacity == b.state.opacity && a.state.color == b.state.color;
+           sameBox(a.part, b.part) && std::equal(a.m, a.m + 6, b.m) && a.copy == b.copy &&
+           a.snapped == b.snapped && a.opacity == b.opacity && a.color == b.color && a.blend == b.blend &&
+           a.clip.x0 == b.clip.x0 && a.clip.y0 == b.clip.y0 && a.clip.x1 == b.clip.x1 &&
+           a.clip.y1 == b.clip.y1 && a.clip.stencil == b.clip.stencil && sameBox(a.box, b.box) &&
+           a.resampled == b.resampled && a.rx == b.rx && a.ry == b.ry && s.a == t.a && s.b == t.b &&
+           s.c == t.c && s.d == t.d && s.tx == t.tx && s.ty == t.ty && a.state.opacity == b.state.opacity &&
+           a.state.color == b.state.color;
 }
 
 // The box where two lists of draws, each drawn back to front, can give different pixels: every draw
