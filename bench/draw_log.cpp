@@ -102,7 +102,7 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
             e.dx = d.box.x0, e.dy = d.box.y0;
         }
         bool tinted = tint && !(d.color == engine::Color3B::WHITE);
-        double o = std::clamp(d.opacity, 0.0f, 1.0f);
+        double o = tint ? std::clamp(d.opacity, 0.0f, 1.0f) : 1.0;
         if (d.blend != Blend::Erase) e.op = d.blend == Blend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
         if (tinted)
             e.mask = solid(d.color.r / 255.0 * o, d.color.g / 255.0 * o, d.color.b / 255.0 * o, o, true);

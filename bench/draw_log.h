@@ -18,7 +18,7 @@ class DrawLog {
     DrawLog& operator=(const DrawLog&) = delete;
 
     // Takes the renderer's last scene render; without `tint`, images are drawn in their own colours
-    // (only faded), the cheapest blend pixman has for them.
+    // and unfaded, the cheapest blend pixman has for them.
     void record(const engine::Renderer& renderer, bool tint = true);
     void clear();
     size_t size() const;

@@ -103,10 +103,14 @@ int main() {
 
     std::vector<RefPtr<Texture>> layers;
     for (int i = 0; i < 5; ++i) {
-        layers.emplace_back(makeTexture(kW, kH, "layer", [i](int x, int y) {
+        // From files, as the game's are: the bottom layer is then known to be opaque.
+        RefPtr<Texture> made = makeTexture(kW, kH, "layer", [i](int x, int y) {
             unsigned a = i == 0 ? 255 : ((x / 64 + y / 64 + i) % 3 == 0 ? 0 : 90 + 30 * i);
             return argb(a, (x * 255 / kW + 40 * i) % 256, (y * 255 / kH) % 256, 60 * i % 256);
-        }));
+        });
+        std::string file = "layer" + std::to_string(i) + ".png";
+        encodePng((dir / file).string(), made->pixels(), kW, kH, made->stride());
+        layers.emplace_back(TextureCache::instance().addImage(file));
         Sprite* s = Sprite::createWithTexture(layers.back().get());
         s->setPosition(kW / 2, kH / 2);
         scene->addChild(s);
