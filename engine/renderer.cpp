@@ -762,8 +762,9 @@ bool sameDraw(const FrameDraw& a, const FrameDraw& b) {
            a.state.color == b.state.color;
 }
 
-// The box where two lists of draws, each drawn back to front, can give different pixels: every draw
-// between their common start and their common end, in either list.
+// The box where two lists of draws, each drawn back to front, can give different pixels. Between their
+// common start and their common end: lists as long as each other differ only where a pair of draws
+// at the same place in them does, other lists wherever any draw in between lands.
 PixelBox changedBox(const std::vector<FrameDraw>& was, const std::vector<FrameDraw>& now) {
     size_t head = 0, tail = 0, n = std::min(was.size(), now.size());
     while (head < n && sameDraw(was[head], now[head]))
@@ -771,10 +772,11 @@ PixelBox changedBox(const std::vector<FrameDraw>& was, const std::vector<FrameDr
     while (tail < n - head && sameDraw(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
         ++tail;
     PixelBox box;
+    bool paired = was.size() == now.size();
     for (size_t i = head; i + tail < was.size(); ++i)
-        box = unite(box, was[i].box);
+        if (!paired || !sameDraw(was[i], now[i])) box = unite(box, was[i].box);
     for (size_t i = head; i + tail < now.size(); ++i)
-        box = unite(box, now[i].box);
+        if (!paired || !sameDraw(was[i], now[i])) box = unite(box, now[i].box);
     return box;
 }
 
