@@ -222,6 +222,21 @@ TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPl
     EXPECT_EQ(pixelAt(r, 39, 29), argb(255, 255, 0, 0));
     r.renderScene(scene);
     EXPECT_TRUE(r.lastDamage().empty());
+    // A still image drawn between two that move is not drawn again.
+    Sprite* still =
+        Sprite::createWithTexture(makeTexture(8, 8, [](int, int) { return argb(255, 0, 255, 0); }));
+    still->setPosition(56, 8); // frame pixels x 52..60, y 52..60
+    scene->addChild(still);
+    Sprite* other =
+        Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 0, 0, 255); }));
+    other->setPosition(20, 54);
+    scene->addChild(other);
+    dot->setPosition(10, 54);
+    r.renderScene(scene);
+    dot->setPosition(12, 54);
+    other->setPosition(22, 54);
+    r.renderScene(scene);
+    EXPECT_TRUE(covers({8, 8, 24, 12}, r.lastDamage()));
 }
 
 // Frame by frame, a renderer that draws only what changed shows what one drawing everything shows.
