@@ -563,7 +563,7 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
             pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
         }
     }
-    if (impl_->targetTexture) impl_->targetTexture->touch();
+    if (impl_->targetTexture) impl_->targetTexture->touch({box.x0, box.y0, box.x1, box.y1});
 }
 
 // [SECTION] Shapes
@@ -611,7 +611,7 @@ void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo
     }
     cairo_destroy(cr);
     cairo_surface_flush(impl_->surface);
-    if (impl_->targetTexture) impl_->targetTexture->touch();
+    if (impl_->targetTexture) impl_->targetTexture->touch({clip.x0, clip.y0, clip.x1, clip.y1});
 }
 
 // [SECTION] Clipping
@@ -762,6 +762,19 @@ bool sameDraw(const FrameDraw& a, const FrameDraw& b) {
            a.state.color == b.state.color;
 }
 
+// Where two draws at the same place in their lists can give different pixels: both their boxes, or
+// for a drawn-into texture copied at the same place, the part of it that was drawn into meanwhile.
+PixelBox pairChange(const FrameDraw& was, const FrameDraw& now) {
+    FrameDraw same = was;
+    same.revision = now.revision;
+    if (!now.copy || !now.texture || was.texture != now.texture || !sameDraw(same, now))
+        return unite(was.box, now.box);
+    PixelBox c = now.texture->changedSince(was.revision);
+    int dx = int(now.m[2]) - now.part.x0, dy = int(now.m[5]) - now.part.y0;
+    return {std::max(c.x0 + dx, now.box.x0), std::max(c.y0 + dy, now.box.y0), std::min(c.x1 + dx, now.box.x1),
+            std::min(c.y1 + dy, now.box.y1)};
+}
+
 // The box where two lists of draws, each drawn back to front, can give different pixels. Between their
 // common start and their common end: lists as long as each other differ only where a pair of draws
 // at the same place in them does, other lists wherever any draw in between lands.
@@ -772,11 +785,15 @@ PixelBox changedBox(const std::vector<FrameDraw>& was, const std::vector<FrameDr
     while (tail < n - head && sameDraw(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
         ++tail;
     PixelBox box;
-    bool paired = was.size() == now.size();
+    if (was.size() == now.size()) {
+        for (size_t i = head; i + tail < now.size(); ++i)
+            if (!sameDraw(was[i], now[i])) box = unite(box, pairChange(was[i], now[i]));
+        return box;
+    }
     for (size_t i = head; i + tail < was.size(); ++i)
-        if (!paired || !sameDraw(was[i], now[i])) box = unite(box, was[i].box);
+        box = unite(box, was[i].box);
     for (size_t i = head; i + tail < now.size(); ++i)
-        if (!paired || !sameDraw(was[i], now[i])) box = unite(box, now[i].box);
+        box = unite(box, now[i].box);
     return box;
 }
 

@@ -237,6 +237,19 @@ TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPl
     other->setPosition(22, 54);
     r.renderScene(scene);
     EXPECT_TRUE(covers({8, 8, 24, 12}, r.lastDamage()));
+    // Painting into a texture the scene shows damages only where the paint went.
+    RenderTexture* canvas = RenderTexture::create(32, 32);
+    canvas->setPosition(40, 24); // frame pixels x 24..56, y 24..56
+    scene->addChild(canvas);
+    r.renderScene(scene);
+    Sprite* dab = Sprite::createWithTexture(makeTexture(2, 2, [](int, int) { return argb(255, 9, 9, 9); }));
+    dab->setPosition(5, 27); // canvas pixels x 4..6, y 4..6
+    canvas->begin();
+    canvas->visit(dab);
+    canvas->end();
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {28, 28, 30, 30}) && covers({28, 28, 30, 30}, r.lastDamage()));
+    EXPECT_EQ(pixelAt(r, 28, 28), argb(255, 9, 9, 9));
 }
 
 // Frame by frame, a renderer that draws only what changed shows what one drawing everything shows.
