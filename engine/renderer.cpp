@@ -18,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -568,8 +569,8 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
 
 // [SECTION] Shapes
 
-void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint,
-                          uint64_t contents) {
+void Renderer::drawShapes(const DrawState& state, uint64_t contents,
+                          const std::function<void(cairo_t*)>& paint) {
     const Transform& T = state.transform;
     double det = double(T.a) * T.d - double(T.b) * T.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12 || state.opacity <= 0) return;
@@ -612,6 +613,16 @@ void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo
     cairo_destroy(cr);
     cairo_surface_flush(impl_->surface);
     if (impl_->targetTexture) impl_->targetTexture->touch({clip.x0, clip.y0, clip.x1, clip.y1});
+}
+
+uint64_t Renderer::contentsOf(std::initializer_list<double> values) {
+    uint64_t h = 14695981039346656037u;
+    for (double v : values) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211u;
+    }
+    return h ? h : 1;
 }
 
 // [SECTION] Clipping

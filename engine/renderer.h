@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +87,10 @@ class Renderer {
                      bool flipX = false, bool flipY = false, Sampling sampling = Sampling::Exact);
     // Vector drawing through cairo in node space (y up): the context comes with the node's transform
     // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself. `contents`
-    // changes whenever what `paint` draws does (0: unknown, so the clip box is redrawn every frame).
-    void drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint,
-                    uint64_t contents = 0);
+    // changes whenever what `paint` draws does (0: unknown, so its clip box is drawn every frame).
+    void drawShapes(const DrawState& state, uint64_t contents, const std::function<void(cairo_t*)>& paint);
+    // A `contents` for drawShapes made of the values its paint draws from (never 0).
+    static uint64_t contentsOf(std::initializer_list<double> values);
 
     // Narrows state.clip to a rectangle of node space; the region lives until the current render ends.
     const ClipRegion* clipToRect(const DrawState& state, const Rect& local);

@@ -2,6 +2,7 @@
 // A golden image missing from tests/data/golden/ is written on the first run (look at it!) and the test
 // then reports itself skipped; after that every pixel must match.
 #include "engine/clipping_node.h"
+#include "engine/draw_node.h"
 #include "engine/label.h"
 #include "engine/render_texture.h"
 #include "engine/renderer.h"
@@ -250,6 +251,16 @@ TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPl
     r.renderScene(scene);
     EXPECT_TRUE(covers(r.lastDamage(), {28, 28, 30, 30}) && covers({28, 28, 30, 30}, r.lastDamage()));
     EXPECT_EQ(pixelAt(r, 28, 28), argb(255, 9, 9, 9));
+    // Vector shapes that stay the same are not drawn again; new ones are.
+    DrawNode* shapes = DrawNode::create();
+    shapes->drawDot({5, 5}, 3, {1, 1, 1, 1});
+    scene->addChild(shapes);
+    r.renderScene(scene);
+    r.renderScene(scene);
+    EXPECT_TRUE(r.lastDamage().empty());
+    shapes->drawDot({20, 5}, 3, {1, 1, 1, 1});
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {17, 56, 23, 62}));
 }
 
 // Frame by frame, a renderer that draws only what changed shows what one drawing everything shows.
