@@ -108,7 +108,7 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
             e.mask = solid(d.color.r / 255.0 * o, d.color.g / 255.0 * o, d.color.b / 255.0 * o, o, true);
         else if (o < 1)
             e.mask = solid(0, 0, 0, o, false);
-        else if (d.clip.stencil) // a stencil with a fade is drawn as the fade alone: only its cost counts
+        else if (d.clip.stencil) // one mask a composite: a faded draw through a stencil (rare) keeps the fade
             e.mask = pixman_image_ref(d.clip.stencil->image), e.mx = d.clip.stencil->x,
             e.my = d.clip.stencil->y;
         if (e.op == PIXMAN_OP_OVER && !e.mask && !d.resampled && d.copy && d.texture->isOpaque())

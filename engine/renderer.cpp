@@ -5,7 +5,7 @@
 // [SECTION] Transformed-image cache: a rotated or scaled image that stays put is resampled once
 // [SECTION] Shapes: cairo on the same pixels
 // [SECTION] Clipping: rectangles and stencils
-// [SECTION] Scenes: submit, sort by global z, draw
+// [SECTION] Scenes: submit, sort by global z, list the draws, draw only where they changed
 #include "engine/renderer.h"
 
 #include "engine/log.h"
@@ -721,7 +721,11 @@ void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) 
     bool scene = clearFirst;
     if (!scene) impl_->previousShown = false; // drawn over outside the scene's lists
     if (!node) {
-        if (clearFirst) clear({0, 0, 0, 255});
+        if (clearFirst) {
+            clear({0, 0, 0, 255});
+            impl_->drawn.clear();
+            impl_->damage = {0, 0, impl_->w, impl_->h};
+        }
         return;
     }
     size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();

@@ -47,7 +47,8 @@ enum class Sampling { Exact, Snapped };
 
 // One draw of a scene render as placed in the frame. An image: the texture part (texture pixels) and
 // its mapping to frame pixels, x = m[0] u + m[1] v + m[2], y = m[3] u + m[4] v + m[5] (whole pixels
-// and an identity scale when `copy`). Vector shapes have no texture: their node draws them again.
+// and an identity scale when `copy`). Vector shapes have no texture: their node draws them again;
+// the clear to black has neither.
 struct FrameDraw {
     Texture* texture = nullptr;
     PixelBox part;
@@ -106,17 +107,21 @@ class Renderer {
     // Renders a whole scene tree into the frame: clears to black, visit() submits nodes in tree order,
     // then they are drawn stably sorted by global z, inside the box that differs from the last render.
     void renderScene(Node* scene);
-    // What the last renderScene changed in the frame compared with the render before it; empty when the
-    // frame is identical (the renderer may then skip drawing: the pixels are still the previous frame's).
-    PixelBox lastDamage() const;
-    // The draws of the last renderScene, from the first one not hidden under an opaque full-frame image.
-    const std::vector<FrameDraw>& lastDraws() const;
     // The same without clearing, for a subtree under a given parent state (render textures).
     void render(Node* node, const DrawState& parent = {});
+    // What the last renderScene changed in the frame compared with the render before it; empty when the
+    // frame is identical (the renderer may then skip drawing: the pixels are still the previous frame's).
+    // The whole frame after anything else drew into it (clear, render).
+    PixelBox lastDamage() const;
+    // The draws of the last renderScene, from the first one not hidden under an opaque full-frame
+    // image; their textures are the scene's, so they hold until the scene changes.
+    const std::vector<FrameDraw>& lastDraws() const;
     void submit(Node* node, const DrawState& state);
 
-    uint32_t* pixels() const; // premultiplied ARGB32, top row first
-    int stride() const;       // bytes per row
+    // Premultiplied ARGB32, top row first. A scene render draws only over what changed, so the frame
+    // must be changed through the renderer alone.
+    uint32_t* pixels() const;
+    int stride() const; // bytes per row
     bool writePng(const std::string& path) const;
 
   private:
