@@ -1,10 +1,12 @@
 // Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame in CPU
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
 // against the render its limit: the same images drawn at the same places as a flat list of pixman
-// composites (no scene graph, no per-node work) inside only the box of pixels that changed from the
-// previous frame (nothing, when nothing changed). Each screen plays its own replay script,
-// bench/data/NAME.script, in a fresh process; a screen whose script is missing or whose game is not
-// built yet is skipped with a note, and fails the run.
+// composites (no scene graph, no per-node work, untinted) inside only the box of pixels that changed
+// from the previous frame (nothing, when nothing changed). The ratio is the total render time over the
+// total of the limit. Each screen plays its own replay script, bench/data/NAME.script, in a fresh
+// process, and once more for its limit and the checks (the renderer changes no pixel outside the box
+// it reports, and the flat frame is the renderer's image); a screen whose script is missing or whose
+// game is not built yet is skipped with a note, and fails the run, as a failed check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -58,13 +61,15 @@ bool inside(engine::PixelBox a, engine::PixelBox b) {
     return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
 }
 
-// One screen in this process: its setup at full speed, then the timed play. Writes either
-// "ok FIGURES" or "skip REASON" to `out`.
-int timeScreen(const std::string& name, FILE* out) {
+// One screen in this process: its setup at full speed, then the play, with `frame` called after each
+// update (its time in ms) on the scene and a renderer that has shown every frame before. Writes
+// "skip REASON" to `out` and answers false when the screen cannot be played.
+bool playScreen(const std::string& name, FILE* out,
+                const std::function<void(engine::Renderer&, engine::Scene*, double)>& frame) {
     auto loaded = bench::loadScreenScript(bench::dataDir() / (name + ".script"));
     if (auto* error = std::get_if<std::string>(&loaded)) {
         std::fprintf(out, "skip %s\n", error->c_str());
-        return 0;
+        return false;
     }
     const auto& script = std::get<bench::ScreenScript>(loaded);
     bench::Session session;
@@ -72,35 +77,63 @@ int timeScreen(const std::string& name, FILE* out) {
     if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
         std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
                      script.screenClass.c_str());
-        return 0;
+        return false;
     }
     engine::Renderer renderer(768, 1024);
-    bench::DrawLog log;
     // The window would have shown the setup's frames: label images and stencils exist by now.
     renderer.renderScene(session.scene());
-    const int w = renderer.width(), h = renderer.height();
-    std::vector<uint32_t> before(size_t(w) * h);
+    int frames = 0;
+    session.play(script.measure, [&](double updateMs) {
+        if (engine::Scene* scene = session.scene()) frame(renderer, scene, updateMs), ++frames;
+    });
+    if (frames == 0) {
+        std::fprintf(out, "skip the measured play ran no frames\n");
+        return false;
+    }
+    return true;
+}
 
-    std::vector<double> update, frame, render, limit;
+// The timed play: "ok FRAMES FIGURES".
+int timeScreen(const std::string& name, FILE* out) {
+    std::vector<double> update, frame, render;
+    bool played =
+        playScreen(name, out, [&](engine::Renderer& renderer, engine::Scene* scene, double updateMs) {
+            double t0 = bench::cpuMs();
+            renderer.renderScene(scene);
+            double renderMs = bench::cpuMs() - t0;
+            update.push_back(updateMs);
+            render.push_back(renderMs);
+            frame.push_back(updateMs + renderMs);
+        });
+    if (!played) return 0;
+    std::fprintf(out, "ok %zu %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
+                 bench::percentile(frame, 0.99), bench::percentile(update, 0.5),
+                 bench::percentile(update, 0.99), bench::percentile(render, 0.5),
+                 std::accumulate(render.begin(), render.end(), 0.0));
+    return 0;
+}
+
+// The same play again (the replay gives the same frames), its limit timed frame by frame and the
+// renderer's damage and pixels checked: "limit FRAMES MEDIAN TOTAL DIFFERENCE", or "fail REASON".
+// Apart from the timed play, so that this bookkeeping cannot slow the renderer's figures.
+int timeLimit(const std::string& name, FILE* out) {
+    bench::DrawLog log;
+    std::vector<uint32_t> before;
+    std::vector<double> limit;
     int difference = 0;
     std::string error;
-    session.play(script.measure, [&](double updateMs) {
-        engine::Scene* scene = session.scene();
-        if (!scene || !error.empty()) return;
-        std::memcpy(before.data(), renderer.pixels(), before.size() * 4);
-        double t0 = bench::cpuMs();
+    bool played = playScreen(name, out, [&](engine::Renderer& renderer, engine::Scene* scene, double) {
+        const int w = renderer.width(), h = renderer.height();
+        before.assign(renderer.pixels(), renderer.pixels() + size_t(w) * h);
         renderer.renderScene(scene);
-        double renderMs = bench::cpuMs() - t0;
-        update.push_back(updateMs);
-        render.push_back(renderMs);
-        frame.push_back(updateMs + renderMs);
         engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, h);
-        if (!inside(changed, renderer.lastDamage()))
+        if (!inside(changed, renderer.lastDamage()) && error.empty())
             error =
-                "pixels changed outside the renderer's damage box on frame " + std::to_string(render.size());
+                "pixels changed outside the renderer's damage box on frame " + std::to_string(limit.size());
         double limitMs = 0;
         if (!changed.empty()) {
-            log.record(renderer);
+            log.record(renderer, false);
+            log.replay(changed); // the textures and the frame in the caches, as they are for the renderer
             double f0 = bench::cpuMs();
             log.replay(changed);
             limitMs = bench::cpuMs() - f0;
@@ -109,35 +142,28 @@ int timeScreen(const std::string& name, FILE* out) {
         // Vector shapes are not in the flat frame: only frames of images are compared whole.
         const auto& draws = renderer.lastDraws();
         bool images = std::none_of(draws.begin(), draws.end(), [](auto& d) { return !d.texture && d.node; });
-        if (render.size() % kCheckEvery == 0 && images) {
+        if (limit.size() % kCheckEvery == 0 && images) {
             log.record(renderer);
             log.replay({0, 0, w, h});
             difference = std::max(difference, log.maxDifference(renderer));
         }
     });
+    if (!played) return 0;
     if (!error.empty()) {
         std::fprintf(out, "fail %s\n", error.c_str());
         return 0;
     }
-    if (frame.empty()) {
-        std::fprintf(out, "skip the measured play ran no frames\n");
-        return 0;
-    }
-    Figures f;
-    f.frames = int(frame.size());
-    f.frameP50 = bench::percentile(frame, 0.5);
-    f.frameP99 = bench::percentile(frame, 0.99);
-    f.updateP50 = bench::percentile(update, 0.5);
-    f.updateP99 = bench::percentile(update, 0.99);
-    f.renderP50 = bench::percentile(render, 0.5);
-    double limitTotal = std::accumulate(limit.begin(), limit.end(), 0.0);
-    double renderTotal = std::accumulate(render.begin(), render.end(), 0.0);
-    f.ratio = limitTotal > 0 ? renderTotal / limitTotal : 0;
-    f.limitP50 = bench::percentile(limit, 0.5);
-    f.difference = difference;
-    std::fprintf(out, "ok %d %f %f %f %f %f %f %f %d\n", f.frames, f.frameP50, f.frameP99, f.updateP50,
-                 f.updateP99, f.renderP50, f.ratio, f.limitP50, f.difference);
+    std::fprintf(out, "limit %zu %f %f %d\n", limit.size(), bench::percentile(limit, 0.5),
+                 std::accumulate(limit.begin(), limit.end(), 0.0), difference);
     return 0;
+}
+
+// A child's answer that is not figures: a skip or a failure, told and counted.
+bool refused(const std::string& name, const std::string& result) {
+    bool skip = result.rfind("skip ", 0) == 0;
+    if (!skip && result.rfind("fail ", 0) != 0) return false;
+    std::printf("# %s: %s, %s", name.c_str(), skip ? "skipped" : "failed", result.c_str() + 5);
+    return true;
 }
 
 } // namespace
@@ -154,25 +180,30 @@ int main(int argc, char** argv) {
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
         auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
-        if (!result) {
+        auto limits = result ? bench::inChild([&](FILE* out) { return timeLimit(name, out); }) : std::nullopt;
+        if (!result || !limits) {
             std::printf("# %s: the run failed\n", name.c_str());
             ++failed;
             continue;
         }
-        if (result->rfind("skip ", 0) == 0 || result->rfind("fail ", 0) == 0) {
-            std::printf("# %s: %s, %s", name.c_str(), result->rfind("skip ", 0) == 0 ? "skipped" : "failed",
-                        result->c_str() + 5);
+        if (refused(name, *result) || refused(name, *limits)) {
             ++failed;
             continue;
         }
         Figures f;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf %d", &f.frames, &f.frameP50,
-                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio, &f.limitP50,
-                        &f.difference) != 9) {
-            std::printf("# %s: unreadable result %s", name.c_str(), result->c_str());
+        int limitFrames = 0;
+        double renderTotal = 0, limitTotal = 0;
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
+                        &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal) != 7 ||
+            std::sscanf(limits->c_str(), "limit %d %lf %lf %d", &limitFrames, &f.limitP50, &limitTotal,
+                        &f.difference) != 4 ||
+            limitFrames != f.frames) {
+            std::printf("# %s: unreadable or unequal results %s / %s", name.c_str(), result->c_str(),
+                        limits->c_str());
             ++failed;
             continue;
         }
+        f.ratio = limitTotal > 0 ? renderTotal / limitTotal : 0;
         ++timed;
         std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x limit, "
                     "flat frame within %d values\n",
