@@ -275,6 +275,13 @@ struct Renderer::Impl {
     PixelBox damage;
     Node* drawing = nullptr; // the node whose draws are being listed
 
+    // Pixels changed outside a scene render: the next one draws the whole frame, and the frame counts
+    // as changed all over until then.
+    void drawnOver() {
+        previousShown = false;
+        damage = {0, 0, w, h};
+    }
+
     void fill(Box b, pixman_color_t c) {
         pixman_box32_t box{b.x0, b.y0, b.x1, b.y1};
         pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, 1, &box);
@@ -335,7 +342,7 @@ int Renderer::stride() const {
 void Renderer::clear(Color4B c) {
     double a = c.a / 255.0;
     impl_->fill({0, 0, impl_->w, impl_->h}, color16(c.r / 255.0 * a, c.g / 255.0 * a, c.b / 255.0 * a, a));
-    impl_->previousShown = false;
+    impl_->drawnOver();
     if (impl_->targetTexture) impl_->targetTexture->touch();
 }
 
@@ -719,12 +726,11 @@ void Renderer::renderScene(Node* scene) {
 
 void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) {
     bool scene = clearFirst;
-    if (!scene) impl_->previousShown = false; // drawn over outside the scene's lists
+    if (!scene) impl_->drawnOver(); // outside the scene's lists
     if (!node) {
         if (clearFirst) {
             clear({0, 0, 0, 255});
             impl_->drawn.clear();
-            impl_->damage = {0, 0, impl_->w, impl_->h};
         }
         return;
     }

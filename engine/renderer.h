@@ -111,7 +111,7 @@ class Renderer {
     void render(Node* node, const DrawState& parent = {});
     // What the last renderScene changed in the frame compared with the render before it; empty when the
     // frame is identical (the renderer may then skip drawing: the pixels are still the previous frame's).
-    // The whole frame after anything else drew into it (clear, render).
+    // Anything drawn into the frame since (clear, render: an overlay) makes it the whole frame.
     PixelBox lastDamage() const;
     // The draws of the last renderScene, from the first one not hidden under an opaque full-frame
     // image; their textures are the scene's, so they hold until the scene changes.

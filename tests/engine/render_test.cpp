@@ -261,6 +261,11 @@ TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPl
     shapes->drawDot({20, 5}, 3, {1, 1, 1, 1});
     r.renderScene(scene);
     EXPECT_TRUE(covers(r.lastDamage(), {17, 56, 23, 62}));
+    // An overlay drawn over the frame outside the scene: all of it counts as changed, now and next time.
+    r.render(Sprite::createWithTexture(makeTexture(2, 2, [](int, int) { return argb(255, 1, 2, 3); })));
+    EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64}));
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64}));
 }
 
 // Frame by frame, a renderer that draws only what changed shows what one drawing everything shows.
