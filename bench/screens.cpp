@@ -5,8 +5,9 @@
 // from the previous frame (nothing, when nothing changed). The ratio is the total render time over the
 // total of the limit. Each screen plays its own replay script, bench/data/NAME.script, in a fresh
 // process, and once more for its limit and the checks (the renderer changes no pixel outside the box
-// it reports, and the flat frame is the renderer's image); a screen whose script is missing or whose
-// game is not built yet is skipped with a note, and fails the run, as a failed check does.
+// it reports, its frame is the one drawn whole, and the flat frame is the renderer's image); a screen whose
+// script is missing or whose game is not built yet is skipped with a note, and fails the run, as a failed
+// check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
@@ -61,11 +62,12 @@ bool inside(engine::PixelBox a, engine::PixelBox b) {
     return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
 }
 
-// One screen in this process: its setup at full speed, then the play, with `frame` called after each
-// update (its time in ms) on the scene and a renderer that has shown every frame before. Writes
-// "skip REASON" to `out` and answers false when the screen cannot be played.
-bool playScreen(const std::string& name, FILE* out,
-                const std::function<void(engine::Renderer&, engine::Scene*, double)>& frame) {
+// One screen in this process: its setup at full speed, `shown` with its last scene (the window would
+// have shown the setup's frames: label images and stencils exist by then), then the play, with
+// `frame` called after each update with the scene and the update's time in ms. Writes "skip REASON"
+// to `out` and answers false when the screen cannot be played.
+bool playScreen(const std::string& name, FILE* out, const std::function<void(engine::Scene*)>& shown,
+                const std::function<void(engine::Scene*, double)>& frame) {
     auto loaded = bench::loadScreenScript(bench::dataDir() / (name + ".script"));
     if (auto* error = std::get_if<std::string>(&loaded)) {
         std::fprintf(out, "skip %s\n", error->c_str());
@@ -79,12 +81,10 @@ bool playScreen(const std::string& name, FILE* out,
                      script.screenClass.c_str());
         return false;
     }
-    engine::Renderer renderer(768, 1024);
-    // The window would have shown the setup's frames: label images and stencils exist by now.
-    renderer.renderScene(session.scene());
+    shown(session.scene());
     int frames = 0;
     session.play(script.measure, [&](double updateMs) {
-        if (engine::Scene* scene = session.scene()) frame(renderer, scene, updateMs), ++frames;
+        if (engine::Scene* scene = session.scene()) frame(scene, updateMs), ++frames;
     });
     if (frames == 0) {
         std::fprintf(out, "skip the measured play ran no frames\n");
@@ -95,16 +95,17 @@ bool playScreen(const std::string& name, FILE* out,
 
 // The timed play: "ok FRAMES FIGURES".
 int timeScreen(const std::string& name, FILE* out) {
+    engine::Renderer renderer(768, 1024);
     std::vector<double> update, frame, render;
-    bool played =
-        playScreen(name, out, [&](engine::Renderer& renderer, engine::Scene* scene, double updateMs) {
-            double t0 = bench::cpuMs();
-            renderer.renderScene(scene);
-            double renderMs = bench::cpuMs() - t0;
-            update.push_back(updateMs);
-            render.push_back(renderMs);
-            frame.push_back(updateMs + renderMs);
-        });
+    auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene); };
+    bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double updateMs) {
+        double t0 = bench::cpuMs();
+        renderer.renderScene(scene);
+        double renderMs = bench::cpuMs() - t0;
+        update.push_back(updateMs);
+        render.push_back(renderMs);
+        frame.push_back(updateMs + renderMs);
+    });
     if (!played) return 0;
     std::fprintf(out, "ok %zu %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
                  bench::percentile(frame, 0.99), bench::percentile(update, 0.5),
@@ -118,11 +119,14 @@ int timeScreen(const std::string& name, FILE* out) {
 // Apart from the timed play, so that this bookkeeping cannot slow the renderer's figures.
 int timeLimit(const std::string& name, FILE* out) {
     bench::DrawLog log;
+    // `whole` draws every frame whole, from the same history: the damage-drawn frame must match it.
+    engine::Renderer renderer(768, 1024), whole(768, 1024);
     std::vector<uint32_t> before;
     std::vector<double> limit;
     int difference = 0;
     std::string error;
-    bool played = playScreen(name, out, [&](engine::Renderer& renderer, engine::Scene* scene, double) {
+    auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene), whole.renderScene(scene); };
+    bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double) {
         const int w = renderer.width(), h = renderer.height();
         before.assign(renderer.pixels(), renderer.pixels() + size_t(w) * h);
         renderer.renderScene(scene);
@@ -130,6 +134,11 @@ int timeLimit(const std::string& name, FILE* out) {
         if (!inside(changed, renderer.lastDamage()) && error.empty())
             error =
                 "pixels changed outside the renderer's damage box on frame " + std::to_string(limit.size());
+        whole.clear();
+        whole.renderScene(scene);
+        if (std::memcmp(whole.pixels(), renderer.pixels(), size_t(w) * h * 4) != 0 && error.empty())
+            error = "the frame drawn where it changed differs from the frame drawn whole on frame " +
+                    std::to_string(limit.size());
         double limitMs = 0;
         if (!changed.empty()) {
             log.record(renderer, false);
