@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 int main() {
     fs::path generator = fs::read_symlink("/proc/self/exe").parent_path() / "assetgen";
-    fs::path source = fs::path(__FILE__).parent_path().parent_path() / "assets";
+    fs::path source = fs::path(TOYPHONE_SOURCE_DIR) / "assets"; // wherever the build and the run are
     fs::path out = fs::temp_directory_path() / ("toyphone-bench-assets-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(out, ec);

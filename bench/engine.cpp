@@ -1,6 +1,7 @@
 // The engine's per-frame cost: 1,000 nodes, each running a repeating sequence of an eased move, an
-// eased scale and an eased rotation, and each with a repeating timer. Compared, in the same run, with
-// a plain loop that computes the same values and writes them into as many nodes.
+// eased scale and an eased rotation, then back to its place, and each with a repeating timer. Compared,
+// in the same run, with a plain loop that computes the same values and writes them into as many
+// nodes; at the end both sets of nodes must stand in the same places, or the comparison means nothing.
 #include "engine/action_manager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -49,8 +50,7 @@ void plainStep(Plain& p) {
     double cycle = std::fmod(p.t, 3 * kSeg);
     double u = std::fmod(cycle, kSeg) / kSeg;
     int part = int(cycle / kSeg);
-    int laps = int(p.t / (3 * kSeg));
-    Vec2 pos = p.base + Vec2(40, 0) * float(laps);
+    Vec2 pos = p.base; // each lap ends with the node placed back where it started
     float scale = 1, rot = 0;
     if (part == 0) pos += Vec2(float(40 * easing::sineInOut(u)), 0);
     if (part >= 1) pos += Vec2(40, 0);
@@ -103,10 +103,24 @@ int main() {
         });
         if (f >= kWarmup) engineMs.push_back(e), plainMs.push_back(p);
     }
+    // The same values in both: position, scale and rotation of every node.
+    double apart = 0;
+    for (int i = 0; i < kNodes; ++i) {
+        Node* e = scene->getChildren()[size_t(i)].get();
+        Node* p = plain[size_t(i)].node;
+        apart = std::max({apart, double((e->getPosition() - p->getPosition()).length()),
+                          std::fabs(double(e->getScaleX() - p->getScaleX())) * 64,
+                          std::fabs(double(e->getRotation() - p->getRotation()))});
+    }
     double em = median(engineMs), pm = median(plainMs);
     std::printf("BENCH engine.update_median_ms %.4f ms\n", em);
     std::printf("BENCH engine.update_ratio %.2f x\n", em / (pm > 0 ? pm : 1e-9));
     std::printf("# %d timer firings, plain loop median %.4f ms\n", ticks, pm);
+    std::printf("# engine and plain nodes at most %.4f points (or degrees) apart\n", apart);
     plainScene->release();
+    if (apart > 0.01) {
+        std::printf("# the plain loop does not compute what the engine does\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,9 +1,12 @@
 // A heavy frame through the compositor: five full-screen layers, 150 rotated and scaled sprites and
-// 2,000 additive particles, against the same images composited at the same places by plain pixman
-// calls with everything precomputed (no scene graph). Prints median and P99 frame times (thread CPU
-// time, so other programs on the machine blur the figures less) and the ratio of the medians.
+// 2,000 additive particles, against its limit: the same images composited at the same places by plain
+// pixman calls with everything set up ahead (no scene graph, every image resampled once, the first
+// layer copied, the particles untinted). Prints median and P99 frame times (thread CPU time, so other
+// programs on the machine blur the figures less), the limit's median and the ratio of the medians, and
+// fails when the flat frame (tinted as the real one) is not the same image as the renderer's.
 // TOYPHONE_BENCH_FRAMES sets the number of measured frames (200); TOYPHONE_BENCH_SHOT=FILE writes the
 // last frame as PNG to look at.
+#include "draw_log.h"
 #include "engine/director.h"
 #include "engine/particles.h"
 #include "engine/renderer.h"
@@ -57,41 +60,6 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// One precomputed composite of the flat version.
-struct FlatDraw {
-    pixman_image_t* src;
-    pixman_transform_t xf;
-    bool transformed;
-    pixman_op_t op;
-    pixman_image_t* mask; // owned; may be null
-    int x0, y0, x1, y1;
-};
-
-// Texture pixel -> frame pixel for an image of size (w, h) drawn under `t` (design points, y up).
-FlatDraw flatDraw(Texture* tex, const Transform& t, pixman_op_t op, pixman_image_t* mask) {
-    double w = tex->width(), h = tex->height();
-    double m00 = t.a, m01 = -t.c, m02 = t.c * h + t.tx;
-    double m10 = -t.b, m11 = t.d, m12 = kH - (t.d * h + t.ty);
-    double det = m00 * m11 - m01 * m10;
-    pixman_f_transform f{};
-    f.m[0][0] = m11 / det;
-    f.m[0][1] = -m01 / det;
-    f.m[0][2] = (m01 * m12 - m11 * m02) / det;
-    f.m[1][0] = -m10 / det;
-    f.m[1][1] = m00 / det;
-    f.m[1][2] = (m10 * m02 - m00 * m12) / det;
-    f.m[2][2] = 1;
-    FlatDraw d{tex->image(), {}, true, op, mask, 0, 0, 0, 0};
-    pixman_transform_from_pixman_f_transform(&d.xf, &f);
-    Rect box = t.applyRect(Rect(0, 0, float(w), float(h)));
-    d.x0 = std::max(0, int(std::floor(box.minX())));
-    d.x1 = std::min(kW, int(std::ceil(box.maxX())));
-    d.y0 = std::max(0, int(std::floor(kH - box.maxY())));
-    d.y1 = std::min(kH, int(std::ceil(kH - box.minY())));
-    d.transformed = !(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1);
-    return d;
-}
-
 } // namespace
 
 int main() {
@@ -135,10 +103,14 @@ int main() {
 
     std::vector<RefPtr<Texture>> layers;
     for (int i = 0; i < 5; ++i) {
-        layers.emplace_back(makeTexture(kW, kH, "layer", [i](int x, int y) {
+        // From files, as the game's are: the bottom layer is then known to be opaque.
+        RefPtr<Texture> made = makeTexture(kW, kH, "layer", [i](int x, int y) {
             unsigned a = i == 0 ? 255 : ((x / 64 + y / 64 + i) % 3 == 0 ? 0 : 90 + 30 * i);
             return argb(a, (x * 255 / kW + 40 * i) % 256, (y * 255 / kH) % 256, 60 * i % 256);
-        }));
+        });
+        std::string file = "layer" + std::to_string(i) + ".png";
+        encodePng((dir / file).string(), made->pixels(), kW, kH, made->stride());
+        layers.emplace_back(TextureCache::instance().addImage(file));
         Sprite* s = Sprite::createWithTexture(layers.back().get());
         s->setPosition(kW / 2, kH / 2);
         scene->addChild(s);
@@ -172,66 +144,38 @@ int main() {
         director.mainLoop(1.0 / 60);
         renderer.renderScene(scene);
     }
-    std::vector<double> sceneMs, flatMs;
-    size_t particles = 0;
-    pixman_image_t* frame =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, kW * 4); // the flat version's frame
+    std::vector<double> sceneMs, limitMs;
+    bench::DrawLog flat(kW, kH);
     for (int f = 0; f < kFrames; ++f) {
         director.mainLoop(1.0 / 60);
         auto t0 = cpuNow();
         renderer.renderScene(scene);
         auto t1 = cpuNow();
         sceneMs.push_back((t1 - t0).count());
-
-        // The flat version: the same images and places, set up before the clock starts.
-        std::vector<FlatDraw> draws;
-        for (auto& l : layers)
-            draws.push_back({l->image(), {}, false, PIXMAN_OP_OVER, nullptr, 0, 0, kW, kH});
-        for (Sprite* s : sprites)
-            draws.push_back(flatDraw(s->getTexture(), s->nodeToWorldTransform(), PIXMAN_OP_OVER, nullptr));
-        Transform emitter = ps->nodeToWorldTransform();
-        auto live = ps->snapshot();
-        particles = live.size();
-        for (const auto& p : live) {
-            float k = p.size / 32, rad = float(p.rotation * M_PI / 180);
-            Transform local{
-                std::cos(rad) * k, -std::sin(rad) * k, std::sin(rad) * k, std::cos(rad) * k, 0, 0};
-            Vec2 half = local.apply({16, 16});
-            local.tx = p.pos.x - half.x;
-            local.ty = p.pos.y - half.y;
-            auto c16 = [](float v) { return uint16_t(std::clamp(v, 0.0f, 1.0f) * 65535); };
-            float a = std::clamp(p.color.a, 0.0f, 1.0f);
-            pixman_color_t c{c16(p.color.r * a), c16(p.color.g * a), c16(p.color.b * a), c16(a)};
-            pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-            pixman_image_set_component_alpha(mask, 1);
-            draws.push_back(flatDraw(spark.get(), emitter * local, PIXMAN_OP_ADD, mask));
-        }
+        flat.record(renderer, false);
         auto f0 = cpuNow();
-        pixman_color_t black{0, 0, 0, 0xffff};
-        pixman_box32_t all{0, 0, kW, kH};
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, frame, &black, 1, &all);
-        for (FlatDraw& d : draws) {
-            if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
-            if (d.transformed) {
-                pixman_image_set_transform(d.src, &d.xf);
-                pixman_image_set_filter(d.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            }
-            pixman_image_composite32(d.op, d.src, d.mask, frame, d.x0, d.y0, 0, 0, d.x0, d.y0, d.x1 - d.x0,
-                                     d.y1 - d.y0);
-            if (d.transformed) pixman_image_set_transform(d.src, nullptr);
-        }
-        auto f1 = cpuNow();
-        flatMs.push_back((f1 - f0).count());
-        for (FlatDraw& d : draws)
-            if (d.mask) pixman_image_unref(d.mask);
+        flat.replay({0, 0, kW, kH});
+        limitMs.push_back((cpuNow() - f0).count());
     }
-    pixman_image_unref(frame);
     if (std::getenv("TOYPHONE_BENCH_SHOT")) renderer.writePng(std::getenv("TOYPHONE_BENCH_SHOT"));
+    // Resampling differs a little between a flat draw and the renderer's (a few values at edges).
+    constexpr int kTolerance = 8;
+    flat.record(renderer, true);
+    flat.replay({0, 0, kW, kH});
+    int difference = flat.maxDifference(renderer);
+    size_t particles = ps->snapshot().size();
 
     double median = percentile(sceneMs, 0.5), p99 = percentile(sceneMs, 0.99);
     std::printf("# %zu particles alive, %d frames\n", particles, kFrames);
     std::printf("BENCH render.median_ms %.3f ms\n", median);
     std::printf("BENCH render.p99_ms %.3f ms\n", p99);
-    std::printf("BENCH render.ratio_to_flat %.3f x\n", median / percentile(flatMs, 0.5));
+    double limit = percentile(limitMs, 0.5);
+    std::printf("BENCH render.limit_ms %.3f ms\n", limit);
+    std::printf("BENCH render.ratio_to_limit %.3f x\n", median / limit);
+    std::printf("BENCH render.flat_difference %d values\n", difference);
+    if (difference > kTolerance) {
+        std::printf("# the flat frame is not the renderer's image: %d values apart\n", difference);
+        return 1;
+    }
     return 0;
 }

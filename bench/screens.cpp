@@ -1,18 +1,26 @@
 // Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame in CPU
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
-// against the render the same images drawn at the same places as a flat list of pixman composites
-// (no scene graph, no per-node work). Each screen plays its own replay script, bench/data/NAME.script,
-// in a fresh process; a screen whose script is missing or whose game is not built yet is skipped
-// with a note.
+// against the render its limit: the same images drawn at the same places as a flat list of pixman
+// composites (no scene graph, no per-node work, untinted) inside only the box of pixels that changed
+// from the previous frame (nothing, when nothing changed). The ratio is the total render time over the
+// total of the limit. Each screen plays its own replay script, bench/data/NAME.script, in a fresh
+// process, and once more for its limit and the checks (the renderer changes no pixel outside the box
+// it reports, its frame is the one drawn whole, and the flat frame is the renderer's image); a screen whose
+// script is missing or whose game is not built yet is skipped with a note, and fails the run, as a failed
+// check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
-#include "engine/draw_log.h"
+#include "draw_log.h"
 #include "engine/renderer.h"
 #include "support.h"
 
+#include <pixman.h>
+
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -23,21 +31,47 @@ constexpr const char* kScreens[] = {
     "level7", "level8", "level9", "level10", "level11", "level12", "loading", "playarea", "exitpopup",
 };
 
-// The flat baseline is taken on every n-th frame: recording it costs a second render.
-constexpr int kFlatEvery = 4;
+// The flat frame is checked against the real one on every n-th frame.
+constexpr int kCheckEvery = 8;
+// Resampling differs a little between a flat draw and the renderer's (a few values at edges).
+constexpr int kTolerance = 8;
 
 struct Figures {
     int frames = 0;
-    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0;
+    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0, limitP50 = 0;
+    int difference = 0;
 };
 
-// One screen in this process: its setup at full speed, then the timed play. Writes either
-// "ok FIGURES" or "skip REASON" to `out`.
-int timeScreen(const std::string& name, FILE* out) {
+// The box of pixels that differ between two frames of the same size (empty when none does).
+engine::PixelBox changedBox(const uint32_t* was, const uint32_t* now, int w, int h) {
+    engine::PixelBox b{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t *p = was + size_t(y) * w, *q = now + size_t(y) * w;
+        if (std::memcmp(p, q, size_t(w) * 4) == 0) continue;
+        int x0 = 0, x1 = w;
+        while (p[x0] == q[x0])
+            ++x0;
+        while (p[x1 - 1] == q[x1 - 1])
+            --x1;
+        b = {std::min(b.x0, x0), std::min(b.y0, y), std::max(b.x1, x1), y + 1};
+    }
+    return b;
+}
+
+bool inside(engine::PixelBox a, engine::PixelBox b) {
+    return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
+}
+
+// One screen in this process: its setup at full speed, `shown` with its last scene (the window would
+// have shown the setup's frames: label images and stencils exist by then), then the play, with
+// `frame` called after each update with the scene and the update's time in ms. Writes "skip REASON"
+// to `out` and answers false when the screen cannot be played.
+bool playScreen(const std::string& name, FILE* out, const std::function<void(engine::Scene*)>& shown,
+                const std::function<void(engine::Scene*, double)>& frame) {
     auto loaded = bench::loadScreenScript(bench::dataDir() / (name + ".script"));
     if (auto* error = std::get_if<std::string>(&loaded)) {
         std::fprintf(out, "skip %s\n", error->c_str());
-        return 0;
+        return false;
     }
     const auto& script = std::get<bench::ScreenScript>(loaded);
     bench::Session session;
@@ -45,50 +79,100 @@ int timeScreen(const std::string& name, FILE* out) {
     if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
         std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
                      script.screenClass.c_str());
-        return 0;
+        return false;
     }
-    engine::Renderer renderer(768, 1024);
-    engine::DrawLog log;
-    // The window would have shown the setup's frames: label images and stencils exist by now.
-    renderer.renderScene(session.scene());
-
-    std::vector<double> update, frame, render, sampledRender, flat;
+    shown(session.scene());
+    int frames = 0;
     session.play(script.measure, [&](double updateMs) {
-        engine::Scene* scene = session.scene();
-        if (!scene) return;
+        if (engine::Scene* scene = session.scene()) frame(scene, updateMs), ++frames;
+    });
+    if (frames == 0) {
+        std::fprintf(out, "skip the measured play ran no frames\n");
+        return false;
+    }
+    return true;
+}
+
+// The timed play: "ok FRAMES FIGURES".
+int timeScreen(const std::string& name, FILE* out) {
+    engine::Renderer renderer(768, 1024);
+    std::vector<double> update, frame, render;
+    auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene); };
+    bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double updateMs) {
         double t0 = bench::cpuMs();
         renderer.renderScene(scene);
         double renderMs = bench::cpuMs() - t0;
         update.push_back(updateMs);
         render.push_back(renderMs);
         frame.push_back(updateMs + renderMs);
-        if (render.size() % kFlatEvery == 0) {
-            renderer.setDrawLog(&log);
-            renderer.renderScene(scene);
-            renderer.setDrawLog(nullptr);
+    });
+    if (!played) return 0;
+    std::fprintf(out, "ok %zu %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
+                 bench::percentile(frame, 0.99), bench::percentile(update, 0.5),
+                 bench::percentile(update, 0.99), bench::percentile(render, 0.5),
+                 std::accumulate(render.begin(), render.end(), 0.0));
+    return 0;
+}
+
+// The same play again (the replay gives the same frames), its limit timed frame by frame and the
+// renderer's damage and pixels checked: "limit FRAMES MEDIAN TOTAL DIFFERENCE", or "fail REASON".
+// Apart from the timed play, so that this bookkeeping cannot slow the renderer's figures.
+int timeLimit(const std::string& name, FILE* out) {
+    bench::DrawLog log;
+    // `whole` draws every frame whole, from the same history: the damage-drawn frame must match it.
+    engine::Renderer renderer(768, 1024), whole(768, 1024);
+    std::vector<uint32_t> before;
+    std::vector<double> limit;
+    int difference = 0;
+    std::string error;
+    auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene), whole.renderScene(scene); };
+    bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double) {
+        const int w = renderer.width(), h = renderer.height();
+        before.assign(renderer.pixels(), renderer.pixels() + size_t(w) * h);
+        renderer.renderScene(scene);
+        engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, h);
+        if (!inside(changed, renderer.lastDamage()) && error.empty())
+            error =
+                "pixels changed outside the renderer's damage box on frame " + std::to_string(limit.size());
+        whole.clear();
+        whole.renderScene(scene);
+        if (std::memcmp(whole.pixels(), renderer.pixels(), size_t(w) * h * 4) != 0 && error.empty())
+            error = "the frame drawn where it changed differs from the frame drawn whole on frame " +
+                    std::to_string(limit.size());
+        double limitMs = 0;
+        if (!changed.empty()) {
+            log.record(renderer, false);
+            log.replay(changed); // the textures and the frame in the caches, as they are for the renderer
             double f0 = bench::cpuMs();
-            log.replay();
-            flat.push_back(bench::cpuMs() - f0);
-            sampledRender.push_back(renderMs);
-            log.clear();
+            log.replay(changed);
+            limitMs = bench::cpuMs() - f0;
+        }
+        limit.push_back(limitMs);
+        // Vector shapes are not in the flat frame: only frames of images are compared whole.
+        const auto& draws = renderer.lastDraws();
+        bool images = std::none_of(draws.begin(), draws.end(), [](auto& d) { return !d.texture && d.node; });
+        if (limit.size() % kCheckEvery == 0 && images) {
+            log.record(renderer);
+            log.replay({0, 0, w, h});
+            difference = std::max(difference, log.maxDifference(renderer));
         }
     });
-    if (frame.empty()) {
-        std::fprintf(out, "skip the measured play ran no frames\n");
+    if (!played) return 0;
+    if (!error.empty()) {
+        std::fprintf(out, "fail %s\n", error.c_str());
         return 0;
     }
-    Figures f;
-    f.frames = int(frame.size());
-    f.frameP50 = bench::percentile(frame, 0.5);
-    f.frameP99 = bench::percentile(frame, 0.99);
-    f.updateP50 = bench::percentile(update, 0.5);
-    f.updateP99 = bench::percentile(update, 0.99);
-    f.renderP50 = bench::percentile(render, 0.5);
-    double flatP50 = bench::percentile(flat, 0.5);
-    f.ratio = flatP50 > 0 ? bench::percentile(sampledRender, 0.5) / flatP50 : 0;
-    std::fprintf(out, "ok %d %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50, f.updateP99,
-                 f.renderP50, f.ratio);
+    std::fprintf(out, "limit %zu %f %f %d\n", limit.size(), bench::percentile(limit, 0.5),
+                 std::accumulate(limit.begin(), limit.end(), 0.0), difference);
     return 0;
+}
+
+// A child's answer that is not figures: a skip or a failure, told and counted.
+bool refused(const std::string& name, const std::string& result) {
+    bool skip = result.rfind("skip ", 0) == 0;
+    if (!skip && result.rfind("fail ", 0) != 0) return false;
+    std::printf("# %s: %s, %s", name.c_str(), skip ? "skipped" : "failed", result.c_str() + 5);
+    return true;
 }
 
 } // namespace
@@ -100,43 +184,62 @@ int main(int argc, char** argv) {
     if (names.empty()) names.assign(std::begin(kScreens), std::end(kScreens));
 
     double worstP99 = 0, worstUpdate = 0, worstRatio = 0;
+    int worstDifference = 0;
     std::string worstP99At, worstUpdateAt, worstRatioAt;
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
         auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
-        if (!result) {
+        auto limits = result ? bench::inChild([&](FILE* out) { return timeLimit(name, out); }) : std::nullopt;
+        if (!result || !limits) {
             std::printf("# %s: the run failed\n", name.c_str());
             ++failed;
             continue;
         }
-        if (result->rfind("skip ", 0) == 0) {
-            std::printf("# %s: skipped, %s", name.c_str(), result->c_str() + 5);
-            continue;
-        }
-        Figures f;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
-                        &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio) != 7) {
-            std::printf("# %s: unreadable result %s", name.c_str(), result->c_str());
+        if (refused(name, *result) || refused(name, *limits)) {
             ++failed;
             continue;
         }
+        Figures f;
+        int limitFrames = 0;
+        double renderTotal = 0, limitTotal = 0;
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
+                        &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal) != 7 ||
+            std::sscanf(limits->c_str(), "limit %d %lf %lf %d", &limitFrames, &f.limitP50, &limitTotal,
+                        &f.difference) != 4 ||
+            limitFrames != f.frames) {
+            std::printf("# %s: unreadable or unequal results %s / %s", name.c_str(), result->c_str(),
+                        limits->c_str());
+            ++failed;
+            continue;
+        }
+        f.ratio = limitTotal > 0 ? renderTotal / limitTotal : 0;
         ++timed;
-        std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x flat\n",
-                    name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio);
+        std::printf("# %s: %d frames, update median %.3f P99 %.3f ms, render median %.3f ms, %.2f x limit, "
+                    "flat frame within %d values\n",
+                    name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio, f.difference);
         std::printf("BENCH screens.%s.median_ms %.3f ms\n", name.c_str(), f.frameP50);
         std::printf("BENCH screens.%s.p99_ms %.3f ms\n", name.c_str(), f.frameP99);
+        std::printf("BENCH screens.%s.limit_ms %.3f ms\n", name.c_str(), f.limitP50);
+        std::printf("BENCH screens.%s.ratio_to_limit %.3f x\n", name.c_str(), f.ratio);
+        if (f.difference > kTolerance) {
+            std::printf("# %s: the flat frame differs from the real one by %d values\n", name.c_str(),
+                        f.difference);
+            ++failed;
+        }
         auto worst = [&](double v, double& best, std::string& at) {
             if (v > best) best = v, at = name;
         };
         worst(f.frameP99, worstP99, worstP99At);
         worst(f.updateP99, worstUpdate, worstUpdateAt);
         worst(f.ratio, worstRatio, worstRatioAt);
+        worstDifference = std::max(worstDifference, f.difference);
         std::fflush(stdout);
     }
     std::printf("# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s\n", timed,
                 worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str());
     std::printf("BENCH screens.worst_p99_ms %.3f ms\n", worstP99);
     std::printf("BENCH screens.worst_update_p99_ms %.3f ms\n", worstUpdate);
-    std::printf("BENCH screens.worst_ratio_to_flat %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_ratio_to_limit %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_flat_difference %d values\n", worstDifference);
     return failed ? 1 : 0;
 }

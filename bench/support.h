@@ -37,7 +37,8 @@ namespace bench {
 
 inline std::filesystem::path dataDir() {
     if (const char* dir = std::getenv("TOYPHONE_BENCH_DATA")) return dir;
-    return std::filesystem::path(__FILE__).parent_path() / "data";
+    return std::filesystem::path(TOYPHONE_SOURCE_DIR) / "bench" /
+           "data"; // wherever the build and the run are
 }
 
 // A replay script as the benchmarks use it: the lines before "# measure" bring the game to the

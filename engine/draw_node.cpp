@@ -17,8 +17,14 @@ bool DrawNode::init() {
     return Node::init();
 }
 
+void DrawNode::changed() {
+    static uint64_t next = 0;
+    revision_ = ++next;
+}
+
 void DrawNode::drawPoint(Vec2 at, float pointSize, Color4F color) {
     points_.push_back({at, pointSize, color, false});
+    changed();
 }
 
 void DrawNode::drawPoints(const std::vector<Vec2>& points, float pointSize, Color4F color) {
@@ -28,20 +34,23 @@ void DrawNode::drawPoints(const std::vector<Vec2>& points, float pointSize, Colo
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
     segments_.push_back({from, to, radius, color});
+    changed();
 }
 
 void DrawNode::drawDot(Vec2 at, float radius, Color4F color) {
     points_.push_back({at, radius * 2, color, true});
+    changed();
 }
 
 void DrawNode::clear() {
     points_.clear();
     segments_.clear();
+    changed();
 }
 
 void DrawNode::draw(Renderer& r, const DrawState& state) {
     if (points_.empty() && segments_.empty()) return;
-    r.drawShapes(state, [&](cairo_t* cr) {
+    r.drawShapes(state, revision_, [&](cairo_t* cr) {
         auto source = [&](const Color4F& c) {
             double k = state.opacity;
             Color3B t = state.color;

@@ -43,6 +43,8 @@ class DrawNode : public Node {
     std::vector<Point> points_;
     std::vector<Segment> segments_;
     float lineWidth_ = 2;
+    uint64_t revision_ = 0; // new whenever the lists change, unique among all draw nodes
+    void changed();
 };
 
 } // namespace engine

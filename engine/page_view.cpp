@@ -27,7 +27,12 @@ class PageIndicator : public Node {
         float radius = 10 * owner_->indicatorScale(), space = owner_->indicatorSpace();
         Vec2 c = owner_->getIndicatorPosition();
         float x0 = c.x - space * float(n - 1) / 2;
-        r.drawShapes(state, [&](cairo_t* cr) {
+        Color3B on = owner_->selectedColor(), off = owner_->dotColor();
+        uint64_t contents =
+            Renderer::contentsOf({double(n), radius, space, c.x, c.y, double(owner_->getCurrentPageIndex()),
+                                  double(on.r), double(on.g), double(on.b), double(off.r), double(off.g),
+                                  double(off.b), double(owner_->dotOpacity())});
+        r.drawShapes(state, contents, [&](cairo_t* cr) {
             for (size_t i = 0; i < n; ++i) {
                 bool current = int(i) == owner_->getCurrentPageIndex();
                 Color3B col = current ? owner_->selectedColor() : owner_->dotColor();

@@ -5,10 +5,9 @@
 // [SECTION] Transformed-image cache: a rotated or scaled image that stays put is resampled once
 // [SECTION] Shapes: cairo on the same pixels
 // [SECTION] Clipping: rectangles and stencils
-// [SECTION] Scenes: submit, sort by global z, draw
+// [SECTION] Scenes: submit, sort by global z, list the draws, draw only where they changed
 #include "engine/renderer.h"
 
-#include "engine/draw_log.h"
 #include "engine/log.h"
 
 #include <cairo.h>
@@ -19,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +40,18 @@ Box intersect(Box a, const ClipRegion& c) {
     return {std::max(a.x0, c.x0), std::max(a.y0, c.y0), std::min(a.x1, c.x1), std::min(a.y1, c.y1)};
 }
 
+ClipRegion within(ClipRegion c, PixelBox b) {
+    c.x0 = std::max(c.x0, b.x0), c.y0 = std::max(c.y0, b.y0);
+    c.x1 = std::max(c.x0, std::min(c.x1, b.x1)), c.y1 = std::max(c.y0, std::min(c.y1, b.y1));
+    return c;
+}
+
+PixelBox unite(PixelBox a, PixelBox b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 // Coordinates beyond this are treated as off-target (parked nodes at 10000+ must not overflow ints).
 constexpr double kFar = 1e6;
 
@@ -52,6 +64,24 @@ pixman_color_t color16(double r, double g, double b, double a) {
     auto c = [](double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
     return {c(r), c(g), c(b), c(a)};
 }
+
+// The part of a texture as an image of its own (a zero-copy view), or the whole texture's image.
+struct TextureView {
+    pixman_image_t* image = nullptr;
+    bool own = false;
+    TextureView(Texture* t, PixelBox p) : image(t->image()) {
+        if (p.x1 - p.x0 == t->width() && p.y1 - p.y0 == t->height()) return;
+        auto* base = reinterpret_cast<uint8_t*>(t->pixels()) + size_t(p.y0) * t->stride() + size_t(p.x0) * 4;
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.x1 - p.x0, p.y1 - p.y0,
+                                         reinterpret_cast<uint32_t*>(base), t->stride());
+        own = true;
+    }
+    ~TextureView() {
+        if (own) pixman_image_unref(image);
+    }
+    TextureView(const TextureView&) = delete;
+    TextureView& operator=(const TextureView&) = delete;
+};
 
 struct Image {
     pixman_image_t* p = nullptr;
@@ -235,7 +265,27 @@ struct Renderer::Impl {
     std::deque<ClipRegion> clips;
     cairo_surface_t* surface = nullptr;
     TransformCache cache;
-    DrawLog* log = nullptr;
+
+    // How draws are handled: at once (render textures, stencils, overlays), listed (the first pass of a
+    // scene render), or only a listed shape's node drawing its shapes again (the second pass).
+    enum class Pass { Immediate, List, Shapes };
+    Pass pass = Pass::Immediate;
+    std::vector<FrameDraw> drawn, previous; // this scene render's draws and the last one's
+    bool previousShown = false;             // the frame still holds what `previous` drew
+    PixelBox damage;
+    Node* drawing = nullptr; // the node whose draws are being listed
+
+    // Pixels changed outside a scene render: the next one draws the whole frame, and the frame counts
+    // as changed all over until then.
+    void drawnOver() {
+        previousShown = false;
+        damage = {0, 0, w, h};
+    }
+
+    void fill(Box b, pixman_color_t c) {
+        pixman_box32_t box{b.x0, b.y0, b.x1, b.y1};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, 1, &box);
+    }
 
     ~Impl() {
         if (surface) cairo_surface_destroy(surface);
@@ -291,9 +341,8 @@ int Renderer::stride() const {
 
 void Renderer::clear(Color4B c) {
     double a = c.a / 255.0;
-    pixman_color_t col = color16(c.r / 255.0 * a, c.g / 255.0 * a, c.b / 255.0 * a, a);
-    pixman_box32_t b{0, 0, impl_->w, impl_->h};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, impl_->target, &col, 1, &b);
+    impl_->fill({0, 0, impl_->w, impl_->h}, color16(c.r / 255.0 * a, c.g / 255.0 * a, c.b / 255.0 * a, a));
+    impl_->drawnOver();
     if (impl_->targetTexture) impl_->targetTexture->touch();
 }
 
@@ -367,8 +416,8 @@ void Renderer::Impl::blit(pixman_image_t* src, int srcX, int srcY, Box box, floa
 
 void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
                            bool flipX, bool flipY, Sampling sampling) {
+    if (impl_->pass == Impl::Pass::Shapes) return;
     if (!t || !t->image()) return;
-    if (impl_->log) impl_->log->add(t, src, dst, state, blend, flipX, flipY);
     if (blend != Blend::Erase && state.opacity <= 0) return;
     if (!(dst.width > 0) || !(dst.height > 0)) return;
     // Whole pixels of the texture only: a part is shown through a zero-copy view, so filtering never
@@ -385,15 +434,6 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
     Box box = intersect(impl_->boxOf(state.transform, Rect(0, 0, dst.width, dst.height)), clip);
     if (box.empty()) return;
 
-    pixman_image_t* image = t->image();
-    std::unique_ptr<Image> view;
-    if (sw != t->width() || sh != t->height()) {
-        auto* base = reinterpret_cast<uint8_t*>(t->pixels()) + size_t(sy0) * t->stride() + size_t(sx0) * 4;
-        view = std::make_unique<Image>(pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, sw, sh, reinterpret_cast<uint32_t*>(base), t->stride()));
-        image = view->p;
-    }
-
     // Texture pixel (u, v) -> node point -> design point -> target pixel, then inverted for pixman.
     const Transform& T = state.transform;
     double kx = double(dst.width) / sw, ky = double(dst.height) / sh;
@@ -405,15 +445,23 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
     double det = m00 * m11 - m01 * m10;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
 
+    FrameDraw d;
+    d.texture = t;
+    d.part = {sx0, sy0, sx1, sy1};
+    d.opacity = state.opacity;
+    d.color = state.color;
+    d.blend = blend;
+    d.clip = clip;
+    d.textureId = t->id();
+    d.revision = t->revision();
     // An unscaled, unrotated image lands on whole pixels (snapped), so images laid edge to edge meet
     // without a seam and are copied exactly.
     bool axisAligned = m01 == 0 && m10 == 0;
-    bool integerCopy = axisAligned && m00 == 1 && m11 == 1;
-    if (integerCopy) m02 = std::round(m02), m12 = std::round(m12);
-    const Stencil* st = clip.stencil.get();
-    if (integerCopy) {
+    d.copy = axisAligned && m00 == 1 && m11 == 1;
+    if (d.copy) {
+        m02 = std::round(m02), m12 = std::round(m12);
         // Only the image's visible pixels need drawing; an erase clears the whole box.
-        PixelBox v{sx0, sy0, sx1, sy1};
+        PixelBox v = d.part;
         if (blend != Blend::Erase) {
             PixelBox seen = t->visibleBox();
             v = {std::max(v.x0, seen.x0), std::max(v.y0, seen.y0), std::min(v.x1, seen.x1),
@@ -422,16 +470,6 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
         box = intersect(
             Box{int(m02) + v.x0 - sx0, int(m12) + v.y0 - sy0, int(m02) + v.x1 - sx0, int(m12) + v.y1 - sy0},
             clip);
-        if (box.empty()) return;
-        if (blend == Blend::Normal && t->isOpaque() && state.opacity >= 1 && state.color == Color3B::WHITE &&
-            !st) {
-            // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
-            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - int(m02),
-                                     box.y0 - int(m12), 0, 0, box.x0, box.y0, box.w(), box.h());
-        } else {
-            impl_->blit(image, box.x0 - int(m02), box.y0 - int(m12), box, state.opacity, state.color, blend,
-                        st);
-        }
     } else {
         if (sampling == Sampling::Snapped) {
             // Fast-moving small images: whole pixels and a coarse grid of sizes and angles, so the
@@ -472,51 +510,92 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
             if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels && w * h <= 4 * impl_->w * impl_->h &&
                 cache.bytes + size_t(w) * h * 4 <= TransformCache::kMaxBytes &&
                 inverseTransform(m00, m01, key.fx - ox, m10, m11, key.fy - oy, local)) {
+                TextureView view(t, d.part);
                 entry->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
-                resample(image, local, axisAligned, PIXMAN_OP_SRC, entry->image, 0, 0, w, h);
+                resample(view.image, local, axisAligned, PIXMAN_OP_SRC, entry->image, 0, 0, w, h);
                 entry->ox = ox, entry->oy = oy, entry->w = w, entry->h = h;
                 cache.bytes += size_t(w) * h * 4;
             }
         }
         if (entry->image) {
-            int px = int(ix) + entry->ox, py = int(iy) + entry->oy;
-            box = intersect(Box{px, py, px + entry->w, py + entry->h}, clip);
-            if (box.empty()) return;
-            // Additive images, and snapped ones (particles) of either blend, take the direct loop.
-            bool direct = !st && (blend == Blend::Additive ||
-                                  (blend == Blend::Normal && sampling == Sampling::Snapped));
-            if (direct)
-                blendTinted(entry->image, box.x0 - px, box.y0 - py, impl_->target, box, state.opacity,
-                            state.color, blend == Blend::Additive);
-            else
-                impl_->blit(entry->image, box.x0 - px, box.y0 - py, box, state.opacity, state.color, blend,
-                            st);
+            d.resampled = entry->image;
+            d.rx = int(ix) + entry->ox, d.ry = int(iy) + entry->oy;
+            box = intersect(Box{d.rx, d.ry, d.rx + entry->w, d.ry + entry->h}, clip);
+        }
+        d.snapped = sampling == Sampling::Snapped;
+    }
+    if (box.empty()) return;
+    d.m[0] = m00, d.m[1] = m01, d.m[2] = m02, d.m[3] = m10, d.m[4] = m11, d.m[5] = m12;
+    d.box = {box.x0, box.y0, box.x1, box.y1};
+    if (impl_->pass == Impl::Pass::List)
+        impl_->drawn.push_back(std::move(d));
+    else
+        composite(d, clip);
+}
+
+void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
+    Box box = intersect(Box{d.box.x0, d.box.y0, d.box.x1, d.box.y1}, clip);
+    if (box.empty()) return;
+    const Stencil* st = d.clip.stencil.get();
+    if (d.resampled) {
+        // Additive images, and snapped ones (particles) of either blend, take the direct loop.
+        bool direct = !st && (d.blend == Blend::Additive || (d.blend == Blend::Normal && d.snapped));
+        if (direct)
+            blendTinted(d.resampled, box.x0 - d.rx, box.y0 - d.ry, impl_->target, box, d.opacity, d.color,
+                        d.blend == Blend::Additive);
+        else
+            impl_->blit(d.resampled, box.x0 - d.rx, box.y0 - d.ry, box, d.opacity, d.color, d.blend, st);
+    } else {
+        TextureView view(d.texture, d.part);
+        pixman_image_t* image = view.image;
+        int ox = int(d.m[2]), oy = int(d.m[5]);
+        if (d.copy && d.blend == Blend::Normal && d.texture->isOpaque() && d.opacity >= 1 &&
+            d.color == Color3B::WHITE && !st) {
+            // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
+            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - ox, box.y0 - oy,
+                                     0, 0, box.x0, box.y0, box.w(), box.h());
+        } else if (d.copy) {
+            impl_->blit(image, box.x0 - ox, box.y0 - oy, box, d.opacity, d.color, d.blend, st);
         } else {
             pixman_transform_t xf;
-            if (!inverseTransform(m00, m01, m02, m10, m11, m12, xf)) return;
+            if (!inverseTransform(d.m[0], d.m[1], d.m[2], d.m[3], d.m[4], d.m[5], xf)) return;
             pixman_image_set_transform(image, &xf);
             pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
             // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
             // leave no faint line between them (their edge pixels are not blended with nothing).
+            bool axisAligned = d.m[1] == 0 && d.m[3] == 0;
             if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
-            impl_->blit(image, box.x0, box.y0, box, state.opacity, state.color, blend, st);
+            impl_->blit(image, box.x0, box.y0, box, d.opacity, d.color, d.blend, st);
             pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
             pixman_image_set_transform(image, nullptr);
             pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
         }
     }
-    if (impl_->targetTexture) impl_->targetTexture->touch();
+    if (impl_->targetTexture) impl_->targetTexture->touch({box.x0, box.y0, box.x1, box.y1});
 }
 
 // [SECTION] Shapes
 
-void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo_t*)>& paint) {
+void Renderer::drawShapes(const DrawState& state, uint64_t contents,
+                          const std::function<void(cairo_t*)>& paint) {
     const Transform& T = state.transform;
     double det = double(T.a) * T.d - double(T.b) * T.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12 || state.opacity <= 0) return;
     ClipRegion scratch;
-    const ClipRegion& clip = impl_->clipOf(state, scratch);
+    ClipRegion clip = impl_->clipOf(state, scratch);
+    if (impl_->pass == Impl::Pass::Shapes) clip = within(clip, impl_->damage);
     if (clip.empty()) return;
+    if (impl_->pass == Impl::Pass::List) {
+        // Shapes may land anywhere in their clip.
+        FrameDraw d;
+        d.clip = clip;
+        d.box = {clip.x0, clip.y0, clip.x1, clip.y1};
+        d.contents = contents;
+        d.node = impl_->drawing;
+        d.state = state;
+        impl_->drawn.push_back(std::move(d));
+        return;
+    }
     if (!impl_->surface)
         impl_->surface = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32, impl_->w, impl_->h, stride());
@@ -540,7 +619,17 @@ void Renderer::drawShapes(const DrawState& state, const std::function<void(cairo
     }
     cairo_destroy(cr);
     cairo_surface_flush(impl_->surface);
-    if (impl_->targetTexture) impl_->targetTexture->touch();
+    if (impl_->targetTexture) impl_->targetTexture->touch({clip.x0, clip.y0, clip.x1, clip.y1});
+}
+
+uint64_t Renderer::contentsOf(std::initializer_list<double> values) {
+    uint64_t h = 14695981039346656037u;
+    for (double v : values) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211u;
+    }
+    return h ? h : 1;
 }
 
 // [SECTION] Clipping
@@ -603,10 +692,6 @@ const ClipRegion* Renderer::clipToStencil(const DrawState& state, std::shared_pt
 
 // [SECTION] Scenes
 
-void Renderer::setDrawLog(DrawLog* log) {
-    impl_->log = log;
-}
-
 void Renderer::submit(Node* node, const DrawState& state) {
     impl_->queue.emplace_back(node, state);
 }
@@ -640,8 +725,13 @@ void Renderer::renderScene(Node* scene) {
 }
 
 void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) {
+    bool scene = clearFirst;
+    if (!scene) impl_->drawnOver(); // outside the scene's lists
     if (!node) {
-        if (clearFirst) clear({0, 0, 0, 255});
+        if (clearFirst) {
+            clear({0, 0, 0, 255});
+            impl_->drawn.clear();
+        }
         return;
     }
     size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();
@@ -655,23 +745,129 @@ void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) 
     if (!std::is_sorted(first, impl_->queue.end(), byGlobalZ))
         std::stable_sort(first, impl_->queue.end(), byGlobalZ);
     // Whatever lies under the last opaque full-frame image is never seen: start there, without a clear.
-    // A draw log sees every draw, so the flat baseline it gives still draws them all.
     size_t start = queueMark;
-    if (!impl_->log)
-        for (size_t i = impl_->queue.size(); i-- > queueMark;)
-            if (coversTarget(impl_->queue[i].first, impl_->queue[i].second, impl_->w, impl_->h)) {
-                start = i;
-                clearFirst = false;
-                break;
-            }
-    if (clearFirst) clear({0, 0, 0, 255});
-    // Index loop: a draw may not add to the queue, but stay safe if one does.
-    for (size_t i = start; i < impl_->queue.size(); ++i) {
-        auto [n, s] = impl_->queue[i];
-        n->draw(*this, s);
-    }
+    for (size_t i = impl_->queue.size(); i-- > queueMark;)
+        if (coversTarget(impl_->queue[i].first, impl_->queue[i].second, impl_->w, impl_->h)) {
+            start = i;
+            clearFirst = false;
+            break;
+        }
+    if (scene)
+        drawScene(start, clearFirst);
+    else
+        // Index loop: a draw may not add to the queue, but stay safe if one does.
+        for (size_t i = start; i < impl_->queue.size(); ++i) {
+            auto [n, s] = impl_->queue[i];
+            n->draw(*this, s);
+        }
     impl_->queue.resize(queueMark);
     impl_->clips.resize(clipMark);
+}
+
+namespace {
+
+// Two listed draws give the same pixels on the same pixels under them.
+bool sameDraw(const FrameDraw& a, const FrameDraw& b) {
+    if (a.texture == nullptr && (a.contents == 0 || a.node != b.node)) return false; // unknown shapes
+    auto sameBox = [](PixelBox p, PixelBox q) {
+        return p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 && p.y1 == q.y1;
+    };
+    const Transform &s = a.state.transform, &t = b.state.transform;
+    return a.textureId == b.textureId && a.revision == b.revision && a.contents == b.contents &&
+           sameBox(a.part, b.part) && std::equal(a.m, a.m + 6, b.m) && a.copy == b.copy &&
+           a.snapped == b.snapped && a.opacity == b.opacity && a.color == b.color && a.blend == b.blend &&
+           a.clip.x0 == b.clip.x0 && a.clip.y0 == b.clip.y0 && a.clip.x1 == b.clip.x1 &&
+           a.clip.y1 == b.clip.y1 && a.clip.stencil == b.clip.stencil && sameBox(a.box, b.box) &&
+           a.resampled == b.resampled && a.rx == b.rx && a.ry == b.ry && s.a == t.a && s.b == t.b &&
+           s.c == t.c && s.d == t.d && s.tx == t.tx && s.ty == t.ty && a.state.opacity == b.state.opacity &&
+           a.state.color == b.state.color;
+}
+
+// Where two draws at the same place in their lists can give different pixels: both their boxes, or
+// for a drawn-into texture copied at the same place, the part of it that was drawn into meanwhile.
+PixelBox pairChange(const FrameDraw& was, const FrameDraw& now) {
+    FrameDraw same = was;
+    same.revision = now.revision;
+    if (!now.copy || !now.texture || was.texture != now.texture || !sameDraw(same, now))
+        return unite(was.box, now.box);
+    PixelBox c = now.texture->changedSince(was.revision);
+    int dx = int(now.m[2]) - now.part.x0, dy = int(now.m[5]) - now.part.y0;
+    return {std::max(c.x0 + dx, now.box.x0), std::max(c.y0 + dy, now.box.y0), std::min(c.x1 + dx, now.box.x1),
+            std::min(c.y1 + dy, now.box.y1)};
+}
+
+// The box where two lists of draws, each drawn back to front, can give different pixels. Between their
+// common start and their common end: lists as long as each other differ only where a pair of draws
+// at the same place in them does, other lists wherever any draw in between lands.
+PixelBox changedBox(const std::vector<FrameDraw>& was, const std::vector<FrameDraw>& now) {
+    size_t head = 0, tail = 0, n = std::min(was.size(), now.size());
+    while (head < n && sameDraw(was[head], now[head]))
+        ++head;
+    while (tail < n - head && sameDraw(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    PixelBox box;
+    if (was.size() == now.size()) {
+        for (size_t i = head; i + tail < now.size(); ++i)
+            if (!sameDraw(was[i], now[i])) box = unite(box, pairChange(was[i], now[i]));
+        return box;
+    }
+    for (size_t i = head; i + tail < was.size(); ++i)
+        box = unite(box, was[i].box);
+    for (size_t i = head; i + tail < now.size(); ++i)
+        box = unite(box, now[i].box);
+    return box;
+}
+
+} // namespace
+
+void Renderer::drawScene(size_t start, bool clearFirst) {
+    // First the list of what this frame draws.
+    std::swap(impl_->previous, impl_->drawn);
+    impl_->drawn.clear();
+    if (clearFirst) {
+        FrameDraw black; // the clear to black, a shape that is always the same
+        black.box = {0, 0, impl_->w, impl_->h};
+        black.contents = 1;
+        impl_->drawn.push_back(black);
+    }
+    impl_->pass = Impl::Pass::List;
+    for (size_t i = start; i < impl_->queue.size(); ++i) {
+        auto [n, s] = impl_->queue[i];
+        impl_->drawing = n;
+        n->draw(*this, s);
+    }
+    impl_->pass = Impl::Pass::Immediate;
+    impl_->drawing = nullptr;
+    PixelBox frame{0, 0, impl_->w, impl_->h};
+    impl_->damage = impl_->previousShown ? changedBox(impl_->previous, impl_->drawn) : frame;
+    impl_->damage = {std::max(impl_->damage.x0, 0), std::max(impl_->damage.y0, 0),
+                     std::min(impl_->damage.x1, impl_->w), std::min(impl_->damage.y1, impl_->h)};
+    impl_->previousShown = true;
+    if (impl_->damage.empty()) return;
+
+    // Then only the changed box is drawn again; shapes by their nodes, once per node.
+    ClipRegion area = within(impl_->full(), impl_->damage);
+    Node* shapesDrawn = nullptr;
+    for (const FrameDraw& d : impl_->drawn) {
+        if (d.texture) {
+            composite(d, within(d.clip, impl_->damage));
+        } else if (d.node == nullptr) {
+            impl_->fill({area.x0, area.y0, area.x1, area.y1}, color16(0, 0, 0, 1));
+        } else if (d.node != shapesDrawn) {
+            shapesDrawn = d.node;
+            impl_->pass = Impl::Pass::Shapes;
+            d.node->draw(*this, d.state);
+            impl_->pass = Impl::Pass::Immediate;
+        }
+    }
+}
+
+PixelBox Renderer::lastDamage() const {
+    return impl_->damage;
+}
+
+const std::vector<FrameDraw>& Renderer::lastDraws() const {
+    return impl_->drawn;
 }
 
 } // namespace engine

@@ -131,6 +131,28 @@ int Texture::stride() const {
     return image_ ? pixman_image_get_stride(image_) : 0;
 }
 
+// Drawn-into textures remember where their last changes landed, so that a frame showing one need
+// draw again only that part of it.
+constexpr size_t kKeptChanges = 64;
+
+void Texture::touch(PixelBox changed) {
+    ++revision_;
+    if (changes_.size() == kKeptChanges) changes_.erase(changes_.begin());
+    changes_.push_back(changed);
+}
+
+PixelBox Texture::changedSince(uint64_t revision) const {
+    if (revision >= revision_) return {};
+    if (revision_ - revision > changes_.size()) return {0, 0, width_, height_};
+    PixelBox box{width_, height_, 0, 0};
+    for (size_t i = changes_.size() - size_t(revision_ - revision); i < changes_.size(); ++i) {
+        const PixelBox& c = changes_[i];
+        box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1),
+               std::max(box.y1, c.y1)};
+    }
+    return box;
+}
+
 Texture* Texture::make(const std::string& name) {
     static uint64_t nextId = 0;
     auto* t = new Texture();

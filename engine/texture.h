@@ -14,7 +14,7 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-// A box of texture pixels: top-left origin, half-open.
+// A box of pixels of a texture or a frame: top-left origin, half-open.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
@@ -46,9 +46,12 @@ class Texture : public Ref {
     int stride() const; // bytes per row
     // Bumped whenever the pixels change after creation (render textures), so caches can notice.
     uint64_t revision() const { return revision_; }
+    // The box of pixels changed since `revision` (the whole image when that is many changes ago).
+    PixelBox changedSince(uint64_t revision) const;
     // Unique for the life of the process (an address may be reused by a later texture).
     uint64_t id() const { return id_; }
-    void touch() { ++revision_; }
+    void touch() { touch({0, 0, width_, height_}); }
+    void touch(PixelBox changed); // only these pixels changed
 
   private:
     Texture() = default;
@@ -60,6 +63,7 @@ class Texture : public Ref {
     bool opaque_ = false;
     PixelBox visible_;
     uint64_t revision_ = 0;
+    std::vector<PixelBox> changes_; // of the last revisions, the newest last
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
     std::vector<uint32_t> adopted_; // the pixels under image_ when they came from a file

@@ -2,6 +2,7 @@
 // A golden image missing from tests/data/golden/ is written on the first run (look at it!) and the test
 // then reports itself skipped; after that every pixel must match.
 #include "engine/clipping_node.h"
+#include "engine/draw_node.h"
 #include "engine/label.h"
 #include "engine/render_texture.h"
 #include "engine/renderer.h"
@@ -197,6 +198,132 @@ TEST_F(RenderTest, StillTransformedSpriteFromTheCacheMatchesTheFirstDraw) {
     }
     EXPECT_EQ(frames[1], frames[0]);
     EXPECT_EQ(frames[2], frames[0]);
+}
+
+bool covers(PixelBox outer, PixelBox inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
+TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPlace) {
+    Renderer r(64, 64);
+    Node* scene = Node::create();
+    Sprite* dot = Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 255, 0, 0); }));
+    dot->setPosition(10, 54); // frame pixels x 8..12, y 8..12
+    scene->addChild(dot);
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64})); // the first frame is drawn whole
+    r.renderScene(scene);
+    EXPECT_TRUE(r.lastDamage().empty());
+    dot->setPosition(40, 34); // frame pixels x 38..42, y 28..32
+    r.renderScene(scene);
+    PixelBox d = r.lastDamage();
+    EXPECT_TRUE(covers(d, {8, 8, 12, 12}) && covers(d, {38, 28, 42, 32}));
+    EXPECT_TRUE(covers({8, 8, 42, 32}, d)) << d.x0 << "," << d.y0 << " " << d.x1 << "," << d.y1;
+    EXPECT_EQ(pixelAt(r, 9, 9), argb(255, 0, 0, 0));
+    EXPECT_EQ(pixelAt(r, 39, 29), argb(255, 255, 0, 0));
+    r.renderScene(scene);
+    EXPECT_TRUE(r.lastDamage().empty());
+    // A still image drawn between two that move is not drawn again.
+    Sprite* still =
+        Sprite::createWithTexture(makeTexture(8, 8, [](int, int) { return argb(255, 0, 255, 0); }));
+    still->setPosition(56, 8); // frame pixels x 52..60, y 52..60
+    scene->addChild(still);
+    Sprite* other =
+        Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 0, 0, 255); }));
+    other->setPosition(20, 54);
+    scene->addChild(other);
+    dot->setPosition(10, 54);
+    r.renderScene(scene);
+    dot->setPosition(12, 54);
+    other->setPosition(22, 54);
+    r.renderScene(scene);
+    EXPECT_TRUE(covers({8, 8, 24, 12}, r.lastDamage()));
+    // Painting into a texture the scene shows damages only where the paint went.
+    RenderTexture* canvas = RenderTexture::create(32, 32);
+    canvas->setPosition(40, 24); // frame pixels x 24..56, y 24..56
+    scene->addChild(canvas);
+    r.renderScene(scene);
+    Sprite* dab = Sprite::createWithTexture(makeTexture(2, 2, [](int, int) { return argb(255, 9, 9, 9); }));
+    dab->setPosition(5, 27); // canvas pixels x 4..6, y 4..6
+    canvas->begin();
+    canvas->visit(dab);
+    canvas->end();
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {28, 28, 30, 30}) && covers({28, 28, 30, 30}, r.lastDamage()));
+    EXPECT_EQ(pixelAt(r, 28, 28), argb(255, 9, 9, 9));
+    // Vector shapes that stay the same are not drawn again; new ones are.
+    DrawNode* shapes = DrawNode::create();
+    shapes->drawDot({5, 5}, 3, {1, 1, 1, 1});
+    scene->addChild(shapes);
+    r.renderScene(scene);
+    r.renderScene(scene);
+    EXPECT_TRUE(r.lastDamage().empty());
+    shapes->drawDot({20, 5}, 3, {1, 1, 1, 1});
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {17, 56, 23, 62}));
+    // An overlay drawn over the frame outside the scene: all of it counts as changed, now and next time.
+    r.render(Sprite::createWithTexture(makeTexture(2, 2, [](int, int) { return argb(255, 1, 2, 3); })));
+    EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64}));
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64}));
+}
+
+// Frame by frame, a renderer that draws only what changed shows what one drawing everything shows.
+TEST_F(RenderTest, DrawingOnlyTheDamageGivesTheFullFrame) {
+    Texture* pic = makeTexture(20, 10, [](int x, int y) {
+        return argb(uint8_t(120 + x * 6), uint8_t(x * 12), 90, uint8_t(y * 25));
+    });
+    Texture* disc = makeTexture(30, 30, [](int x, int y) {
+        return std::hypot(x - 14.5, y - 14.5) < 14 ? argb(255, 255, 255, 255) : 0u;
+    });
+    Node* scene = Node::create();
+    Sprite* back = Sprite::createWithTexture(
+        makeTexture(80, 80, [](int x, int y) { return argb(255, uint8_t(x * 3), uint8_t(y * 3), 60); }));
+    back->setPosition(40, 40);
+    scene->addChild(back);
+    Sprite* still = Sprite::createWithTexture(pic);
+    still->setPosition(50.4f, 60.7f);
+    still->setRotation(25);
+    scene->addChild(still);
+    Sprite* mover = Sprite::createWithTexture(pic);
+    scene->addChild(mover);
+    ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(disc));
+    clip->setPosition(25, 25);
+    Sprite* clipped = Sprite::createWithTexture(pic);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+    Renderer tracked(80, 80), full(80, 80);
+    struct Step {
+        Vec2 at;
+        float rotation, scale;
+        uint8_t opacity;
+        Color3B tint;
+        Vec2 clippedAt;
+    };
+    const Step steps[] = {
+        {{20, 20}, 0, 1, 255, Color3B::WHITE, {0, 0}},
+        {{20, 20}, 0, 1, 255, Color3B::WHITE, {0, 0}},
+        {{21.5f, 20}, 10, 1.2f, 255, Color3B::WHITE, {3, 1}},
+        {{21.5f, 20}, 10, 1.2f, 255, Color3B::WHITE, {3, 1}},
+        {{21.5f, 20}, 10, 1.2f, 255, Color3B::WHITE, {3, 1}},
+        {{60, 30}, 10, 1.2f, 140, {255, 120, 40}, {3, 1}},
+        {{60, 30}, 90, 0.7f, 140, {255, 120, 40}, {-8, 4}},
+        {{60, 30}, 90, 0.7f, 140, {255, 120, 40}, {-8, 4}},
+    };
+    for (const Step& s : steps) {
+        mover->setPosition(s.at);
+        mover->setRotation(s.rotation);
+        mover->setScale(s.scale);
+        mover->setOpacity(s.opacity);
+        mover->setColor(s.tint);
+        clipped->setPosition(s.clippedAt);
+        tracked.renderScene(scene);
+        full.clear(); // forgets the last frame: drawn whole
+        full.renderScene(scene);
+        ASSERT_EQ(std::vector<uint32_t>(tracked.pixels(), tracked.pixels() + 80 * 80),
+                  std::vector<uint32_t>(full.pixels(), full.pixels() + 80 * 80))
+            << "at step " << (&s - steps);
+    }
 }
 
 TEST_F(RenderTest, ClippingNodeShowsContentOnlyInsideTheStencilGolden) {

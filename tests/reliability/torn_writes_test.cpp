@@ -1,17 +1,17 @@
 // Parents pull the plug: a child writing the stored settings is killed (SIGKILL) at a random moment,
-// 1,000 times. After each kill the file must parse and every key hold its old or its new value.
-//   bench-settings_faults [ROUNDS]
+// hundreds of times. After each kill the file must parse and every counter hold its old or its new
+// value, never an older one; no file is ever set aside as corrupt.
 #include "engine/settings.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKeys = 4;
+constexpr int kRounds = 300;
 
 std::string key(int k) {
     return "LevelPlay" + std::to_string(k + 1);
@@ -36,12 +37,16 @@ std::string key(int k) {
     _exit(0);
 }
 
-} // namespace
+std::set<std::string> filesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
-int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 1000;
+TEST(TornWrites, KilledWritersLeaveAFileThatParsesWithNoCounterGoingBack) {
     char tmpl[] = "/tmp/toyphone-torn-XXXXXX";
-    if (!mkdtemp(tmpl)) return 2;
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
     const fs::path dir = tmpl;
     const std::string path = (dir / "settings.json").string();
     std::mt19937 rng(7);
@@ -55,16 +60,24 @@ int main(int argc, char** argv) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     int old[kKeys] = {};
-    int torn = 0, killedMidway = 0;
-    for (int round = 1; round <= rounds; ++round) {
+    int torn = 0, killedMidWrite = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        std::set<std::string> before = filesIn(dir);
         pid_t pid = fork();
         if (pid == 0) writer(path, round);
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<long>(0, long(span.count()) + 200)(rng)));
         kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        killedMidway += WIFSIGNALED(status);
+        waitpid(pid, nullptr, 0);
+        // A file the writer made and never renamed over the settings: it was killed with its temporary
+        // file open, in the middle of a write (whatever the file is called).
+        bool midWrite = false;
+        for (const std::string& name : filesIn(dir))
+            if (!before.count(name) && dir / name != fs::path(path)) {
+                midWrite = true;
+                fs::remove(dir / name);
+            }
+        killedMidWrite += midWrite;
 
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
@@ -72,22 +85,24 @@ int main(int argc, char** argv) {
         auto doc = nlohmann::json::parse(text.str(), nullptr, false);
         bool ok = doc.is_object();
         for (int k = 0; ok && k < kKeys; ++k) {
-            int v = doc.value(key(k), 0);
+            int v = doc.value(key(k), -1);
             ok = v == old[k] || v == round;
             old[k] = v;
         }
-        for (const auto& entry : fs::directory_iterator(dir))
-            ok = ok && entry.path().filename().string().find("corrupt") == std::string::npos;
+        for (const std::string& name : filesIn(dir))
+            ok = ok && name.find("corrupt") == std::string::npos;
         if (!ok) {
             ++torn;
-            std::fprintf(stderr, "round %d: torn file: %s\n", round, text.str().c_str());
+            ADD_FAILURE() << "round " << round << ": torn file: " << text.str();
             if (!doc.is_object()) break; // the next rounds would only move it aside
         }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("BENCH settings.torn_writes %d files\n", torn);
-    std::printf("BENCH settings.kills_mid_write %d kills\n", killedMidway);
-    std::printf("BENCH settings.write_round %.2f ms\n", double(span.count()) / 1000.0);
-    return 0;
+    EXPECT_EQ(torn, 0);
+    // The kills must have hit writes, or the check above proved nothing.
+    EXPECT_GE(killedMidWrite, kRounds / 20) << "of " << kRounds << " kills";
+    std::printf("%d of %d kills landed mid-write\n", killedMidWrite, kRounds);
 }
+
+} // namespace
