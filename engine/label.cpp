@@ -1,3 +1,10 @@
+// Labels: text set with cairo in FreeType faces.
+//
+// [SECTION] Fonts: each file's face loaded once, a cut-off or missing font falls back (loadFace, faceFor)
+// [SECTION] Text and effects: string, colour, shadow, bold, italics, box and alignment
+// [SECTION] Layout: lines and the label's size, odd bytes shown as nothing (relayout)
+// [SECTION] Drawing: the text rendered once into a texture, then drawn like an image (renderImage, draw)
+// [SECTION] Tree dump (describe)
 #include "engine/label.h"
 
 #include "engine/log.h"

@@ -1,3 +1,9 @@
+// Textures and the texture cache.
+//
+// [SECTION] Decoding: PNG files to premultiplied pixels and back (decodePng, DecodedImage, encodePng)
+// [SECTION] Textures: blank, checker placeholder, from a file or from decoded pixels
+// [SECTION] Prefetching: one worker thread reads the files asked for, in order (TextureCache::Loader)
+// [SECTION] The cache: images by name, purges and the trim to a memory budget
 #include "engine/texture.h"
 
 #include "engine/log.h"

@@ -1,3 +1,9 @@
+// The trace's lines.
+//
+// [SECTION] JSON text: numbers, strings and key order the same on every run (append, traceJson)
+// [SECTION] Tree dumps: nodes' fields in the trace's key order (describeTree)
+// [SECTION] Output: nowhere, standard output or a file (openTraceOutput), whole lines under a lock
+// [SECTION] Events: one Recorder method a kind of line, in the order of trace.h
 #include "host/trace.h"
 
 #include "engine/node.h"

@@ -1,3 +1,10 @@
+// Actions and the easing curves.
+//
+// [SECTION] Easing: known values of every curve
+// [SECTION] Every action's end state (ActionsEndExactlyWhereTheySay, RotateTo...)
+// [SECTION] Timing: when a run action starts, delays, instant steps, leftover time
+// [SECTION] Running several: callbacks that stop, stacked moves, tags, counts and pause, target lifetime
+// [SECTION] Blink, frame animation, progress
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/ease.h"

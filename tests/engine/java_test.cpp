@@ -97,7 +97,9 @@ TEST(JavaStrings, NullAndInvalidUtf8ReadAsEmpty) {
         EXPECT_EQ(engine::stringFromJava(c.in), c.out) << c.in.value_or("null");
 }
 
-// The host answers and toggles methods from its own thread while the game looks them up and calls.
+// The host answers and toggles methods from its own thread while the game looks them up and calls. Every
+// call answers what one registration said, never older than the answer before it, and once the host is
+// done the game finds the last one.
 TEST(JavaThread, RegistryChangesWhileTheGameCalls) {
     Java j;
     j.registerStatic("C", "m", "()Ljava/lang/String;", [](auto&) { return std::string("0"); });
@@ -109,14 +111,22 @@ TEST(JavaThread, RegistryChangesWhileTheGameCalls) {
         }
         done = true;
     });
-    int calls = 0;
+    int last = 0;
+    bool ordered = true;
     while (!done) {
         JavaMethodInfo info;
-        if (j.getStaticMethodInfo(info, "C", "m", "()Ljava/lang/String;") && j.callStaticStringMethod(info))
-            ++calls;
+        if (!j.getStaticMethodInfo(info, "C", "m", "()Ljava/lang/String;")) continue;
+        int answer = j.callStaticIntMethod(info);
+        ordered &= answer >= last;
+        last = answer;
     }
     host.join();
-    SUCCEED() << calls << " calls";
+    EXPECT_TRUE(ordered);
+    JavaMethodInfo info;
+    ASSERT_TRUE(j.getStaticMethodInfo(info, "C", "m", "()Ljava/lang/String;"));
+    EXPECT_EQ(j.callStaticStringMethod(info), "1999");
+    j.setMissing("m", true);
+    EXPECT_FALSE(j.getStaticMethodInfo(info, "C", "m", "()Ljava/lang/String;"));
 }
 
 } // namespace

@@ -104,6 +104,7 @@ TEST_F(ParticlesTest, BurstEmitsForItsDurationThenFinishes) {
 
 TEST_F(ParticlesTest, EndlessSystemRunsUntilStoppedAndAutoRemoves) {
     ParticleSystem* p = load("endless.plist", plist(kBurst));
+    RefPtr<ParticleSystem> held(p); // so the system can still be asked once its parent let it go
     p->setDuration(ParticleSystem::DURATION_INFINITY);
     p->setAutoRemoveOnFinish(true);
     frames(240);

@@ -1,6 +1,6 @@
 // The compositor: exact pixels for the blends and copies, golden images for the filtered fixtures.
-// A golden image missing from tests/data/golden/ is written on the first run (look at it!) and the test
-// then reports itself skipped; after that every pixel must match.
+// Every pixel must match the golden image in tests/data/golden/; a missing one fails. With
+// TOYPHONE_UPDATE_GOLDEN=1 in the environment this run's frames become the golden images (look at them!).
 #include "engine/clipping_node.h"
 #include "engine/draw_node.h"
 #include "engine/label.h"
@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,13 +44,16 @@ template <class F> Texture* makeTexture(int w, int h, F f) {
 // Compares through the PNG encoding on both sides, so straight-alpha rounding cannot differ.
 void expectGolden(const Renderer& r, const std::string& name) {
     fs::path golden = fs::path(TOYPHONE_TEST_DATA) / "golden" / (name + ".png");
-    if (!fs::exists(golden)) {
-        fs::create_directories(golden.parent_path());
+    if (const char* update = std::getenv("TOYPHONE_UPDATE_GOLDEN");
+        update && std::string_view(update) == "1") {
         ASSERT_TRUE(r.writePng(golden.string()));
-        GTEST_SKIP() << "wrote new golden image " << golden << "; review it and commit it";
+        std::cout << "updated golden image " << golden << "\n";
+        return;
     }
     fs::path actual = fs::temp_directory_path() / ("toyphone-" + name + ".png");
     ASSERT_TRUE(r.writePng(actual.string()));
+    ASSERT_TRUE(fs::exists(golden)) << "no golden image " << golden << "; this run's frame is " << actual
+                                    << "; look at it, then record it with TOYPHONE_UPDATE_GOLDEN=1";
     std::vector<uint32_t> want, got;
     int ww, wh, gw, gh;
     std::string err;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -55,10 +58,39 @@ TEST(Trace, LinesCarryTimeThenKindThenFieldsInOrder) {
         "{\"t\":1.017,\"ev\":\"entry\",\"name\":\"PlexADOnUserEarnedReward\",\"thread\":\"java\"}\n");
 }
 
+// No --trace: every kind of line goes nowhere, not to standard output or error either. The same lines
+// with --trace - do reach standard output, so the capture below would see them.
 TEST(Trace, NoStreamRecordsNothing) {
-    host::Trace trace(nullptr);
-    trace.log("dropped"); // must not crash
-    trace.flush();
+    for (const char* path : {"", "-"}) {
+        std::ofstream file;
+        std::ostream* out = &std::clog;
+        ASSERT_TRUE(host::openTraceOutput(path, file, out));
+        EXPECT_FALSE(file.is_open());
+        std::ostringstream captured;
+        auto* oldOut = std::cout.rdbuf(captured.rdbuf());
+        auto* oldErr = std::cerr.rdbuf(captured.rdbuf());
+        auto* oldLog = std::clog.rdbuf(captured.rdbuf());
+        {
+            host::Trace trace(out);
+            trace.setFrames(5);
+            trace.log("dropped");
+            trace.event("custom", {{"n", 1}});
+            trace.sound("a.mp3", false, 1, 1);
+            trace.javaCall("c/A", "m", "()V", {}, std::nullopt);
+            trace.javaMissing("c/A", "m", "()V");
+            trace.settingBool("Wand", true);
+            trace.vibrate(0.5);
+            trace.flush();
+        }
+        std::cout.rdbuf(oldOut);
+        std::cerr.rdbuf(oldErr);
+        std::clog.rdbuf(oldLog);
+        const std::string text = captured.str();
+        if (*path)
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+        else
+            EXPECT_EQ(text, "");
+    }
 }
 
 } // namespace

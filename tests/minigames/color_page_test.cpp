@@ -2,6 +2,15 @@
 // hint, paint under the finger and only inside the paper, fast and slow strokes without gaps, the dab
 // counts, the eraser, the stroke sounds, retry, the page arrows, the dabs released with the page, and
 // a child hammering it; then the road to it through the game binary.
+//
+// [SECTION] Helpers: places on the page, the line recorder, the Colouring stage
+// [SECTION] The page
+// [SECTION] The pencil box and its hint
+// [SECTION] Painting
+// [SECTION] Eraser and the stroke sounds
+// [SECTION] Retry and the arrows
+// [SECTION] The dabs' lifetime and a child hammering the page
+// [SECTION] Through the game binary
 #include "kit_fixture.h"
 
 #include "engine/random.h"

@@ -2,6 +2,13 @@
 // touch gates, locked items and the unlock pop-up, the rewarded video (earned, failed, for a category
 // no longer selected, after the child left), the unlock surviving a restart, and a child hammering it.
 // One in-process test checks that a freed screen leaves no reward listener behind.
+//
+// [SECTION] Helpers: panel slots, arrows and the pop-up's buttons, reading the game layer of a dump
+// [SECTION] Wearing items, and which lock (AFreeItemFlies..., WithoutARewardedAd..., ItemsThreeToTen...)
+// [SECTION] The rewarded video: watched, failed, closed, for another category, after leaving
+// [SECTION] Pages, pop scales and the touch gates (ArrowsTurnThePage..., TouchGate)
+// [SECTION] A child hammering it
+// [SECTION] In process: a freed screen (DressUpStage)
 #include "kit_fixture.h"
 #include "level_script.h"
 #include "minigames/DressUpView.h"

@@ -1,6 +1,12 @@
 // Heart connect end to end through replays: a whole shape, the ten shapes in turn, strokes that start
 // nowhere, lifts before and after the second dot, the resume, the 0.6 s lock, dots out of order, the
 // random burst, no stop of audio id 0, and a child hammering the screen.
+//
+// [SECTION] Helpers: dot places, strokes along a shape, reading the screen of a dump
+// [SECTION] The pictures and their dots
+// [SECTION] Whole shapes, one after the other
+// [SECTION] Strokes: where they start, lifts, the resume, the 0.6 s lock, dots out of order
+// [SECTION] The random burst, and a child hammering it
 #include "HeartConnectShapes.h"
 #include "engine/texture.h"
 #include "level_script.h"

@@ -1,5 +1,12 @@
 // Level 1, the pretend phone call, driven in process: typing, outgoing calls with their timer, the
 // contact list, incoming calls accepted and declined, the tap gate, the clock, and a child hammering it.
+//
+// [SECTION] Helpers: the keys' places, the Phone stage
+// [SECTION] Typing: the dial pad, the tenth digit, the tap gate (StartsIdle... to CallKeyWithNothingTyped...)
+// [SECTION] Outgoing calls and the contact list (OutgoingCall... to DraggingTheContactList...)
+// [SECTION] Incoming calls: accepted, declined, and when none comes (IncomingCall... to NoIncomingCall...)
+// [SECTION] The clock, entering again, a child hammering it
+// [SECTION] Through the game binary (PhoneReplay)
 #include "kit_fixture.h"
 
 #include "engine/random.h"

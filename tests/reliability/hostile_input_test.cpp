@@ -68,16 +68,34 @@ TEST(HostileInput, ParticleNumbersOutOfRangeAreClampedOrDefaulted) {
 }
 
 // A node placed at not-a-number (a corrupt number reaching a position) is not drawn, and the
-// renderer's pixel box stays defined.
+// renderer's pixel box stays defined. The same sprite at a real position shows, so nothing else hides it.
 TEST(HostileInput, ANodeAtNotANumberDrawsNothing) {
-    engine::Renderer screen(96, 128);
-    auto* sprite = engine::Sprite::createWithTexture(engine::Texture::createPlaceholder(16, 16, "nan.png"));
-    ASSERT_NE(sprite, nullptr);
-    sprite->setPosition({std::nanf(""), 10});
-    screen.clear({0, 0, 0, 255});
-    screen.renderScene(sprite);
-    screen.renderScene(sprite);
-    engine::AutoreleasePool::instance().drain();
+    const float nan = std::nanf("");
+    struct Case {
+        engine::Vec2 at;
+        bool shows;
+    };
+    for (const Case& c :
+         {Case{{nan, 10}, false}, Case{{10, nan}, false}, Case{{nan, nan}, false}, Case{{20, 30}, true}}) {
+        engine::Renderer screen(96, 128);
+        auto* sprite =
+            engine::Sprite::createWithTexture(engine::Texture::createPlaceholder(16, 16, "nan.png"));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(c.at);
+        size_t lit = 0;
+        for (int frame = 0; frame < 2; ++frame) { // the second render may reuse the first one's work
+            screen.renderScene(sprite);
+            lit = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x)
+                    lit += screen.pixels()[y * (screen.stride() / 4) + x] != 0xFF000000u;
+        }
+        engine::AutoreleasePool::instance().drain();
+        if (c.shows)
+            EXPECT_EQ(lit, 16u * 16u) << c.at.x << "," << c.at.y;
+        else
+            EXPECT_EQ(lit, 0u) << c.at.x << "," << c.at.y;
+    }
 }
 
 } // namespace

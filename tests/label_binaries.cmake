@@ -1,0 +1,30 @@
+# Prints the build targets that hold the tests of a label, for building only those under a sanitizer:
+#   cmake -DBUILD=build -DLABEL='hostile|thread' -P tests/label_binaries.cmake
+# BUILD is a configured and built tree (the dev build knows every test); LABEL a ctest label regex.
+# The game itself is always listed, since many tests replay through it.
+foreach(var BUILD LABEL)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "label_binaries.cmake needs -D${var}=...")
+  endif()
+endforeach()
+get_filename_component(bin "${CMAKE_COMMAND}" DIRECTORY)
+execute_process(COMMAND "${bin}/ctest" --test-dir "${BUILD}" -L "${LABEL}" --show-only=json-v1
+                OUTPUT_VARIABLE json RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest cannot list the tests of ${BUILD}")
+endif()
+set(targets toyphone)
+string(JSON count LENGTH "${json}" tests)
+if(count GREATER 0)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON program GET "${json}" tests ${i} command 0)
+    get_filename_component(name "${program}" NAME)
+    if(name MATCHES "_tests$")
+      list(APPEND targets ${name})
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES targets)
+list(JOIN targets " " targets)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${targets}")
