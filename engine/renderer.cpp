@@ -282,6 +282,10 @@ int Renderer::width() const {
 int Renderer::height() const {
     return impl_->h;
 }
+PixelBox Renderer::lastDamage() const {
+    return {0, 0, width(), height()}; // every render redraws the whole frame
+}
+
 uint32_t* Renderer::pixels() const {
     return pixman_image_get_data(impl_->target);
 }

@@ -78,6 +78,9 @@ class Renderer {
     // Renders a whole scene tree into the frame: clears to black, visit() submits nodes in tree order,
     // then they are drawn stably sorted by global z.
     void renderScene(Node* scene);
+    // What the last renderScene changed in the frame compared with the render before it; empty when the
+    // frame is identical (the renderer may then skip drawing: the pixels are still the previous frame's).
+    PixelBox lastDamage() const;
     // The same without clearing, for a subtree under a given parent state (render textures).
     void render(Node* node, const DrawState& parent = {});
     void submit(Node* node, const DrawState& state);
