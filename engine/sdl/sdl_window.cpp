@@ -1,6 +1,10 @@
 #include "engine/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,23 @@ bool softwareRenderer(SDL_Renderer* r) {
     return false;
 }
 
+// An X server without direct rendering (Xvfb, a remote display) can only run GL in software: asking
+// for a GL renderer there only costs a context (a tenth of a second, and LLVM's memory) to find out.
+bool onlySoftwareGl(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    int opcode = 0, event = 0, error = 0;
+    Display* d = info.info.x11.display;
+    return !XQueryExtension(d, "DRI3", &opcode, &event, &error) &&
+           !XQueryExtension(d, "DRI2", &opcode, &event, &error);
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 } // namespace
 
 SdlWindow::SdlWindow(const std::string& title, double aspect, int frameW, int frameH)
@@ -83,7 +104,8 @@ SdlWindow::SdlWindow(const std::string& title, double aspect, int frameW, int fr
         error_ = SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!onlySoftwareGl(window_))
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && softwareRenderer(renderer_)) {
         SDL_DestroyRenderer(renderer_); // the window surface does the same work without the GL detour
         renderer_ = nullptr;

@@ -260,7 +260,11 @@ void Window::show() {
     auto now = Clock::now();
     if (!firstShown_) {
         firstShown_ = true;
-        if (options_.verbose) say("the first frame is on screen");
+        if (options_.verbose)
+            say(std::string("the first frame is on screen, drawn ") +
+                (window_->softwarePath() ? "into the window surface"
+                 : window_->vsync()      ? "by the renderer with vsync"
+                                         : "by the renderer"));
     } else {
         gaps_.push_back(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
     }
