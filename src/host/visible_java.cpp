@@ -177,7 +177,7 @@ void VisibleJava::closeOnScreenChange() {
     if (cards_.empty() || director.isSceneChangePending()) return;
     const void* screen = director.getRunningScene();
     for (auto& c : cards_)
-        if (!c.scene) c.scene = screen; // opened while the game was changing screen: the new one's
+        if (!c.scene) c.scene = screen; // the screen the game settled on once the card opened
     while (!cards_.empty() && cards_.back().scene != screen) {
         auto onClosed = cards_.back().onClosedByScreen;
         closeTop();
@@ -237,8 +237,6 @@ Point VisibleJava::cardButton(size_t i) const {
 void VisibleJava::openCard(Card card) {
     card.opened = now_;
     say_("Java side: " + card.title);
-    auto& director = engine::Director::instance();
-    if (!director.isSceneChangePending()) card.scene = director.getRunningScene();
     cards_.push_back(std::move(card));
     changed();
 }
