@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <pixman.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
 #include <X11/Xlib.h>
 #endif
@@ -167,56 +168,38 @@ void SdlWindow::presentSurface(const uint32_t* pixels, int stride, PixelBox chan
         s->format->Bmask != 0xFF)
         return; // every X11 and Wayland visual SDL hands out for a plain window is 32-bit xRGB
     SDL_Rect dst = fit(s->w, s->h, aspect_);
-    if (dst.w != scaledW_ || dst.h != scaledH_) {
-        // Bilinear steps from each picture pixel's centre back into the frame.
-        auto steps = [](int out, int in) {
-            std::vector<Step> v(static_cast<size_t>(out));
-            double k = double(in) / out;
-            for (int i = 0; i < out; ++i) {
-                double src = std::clamp((i + 0.5) * k - 0.5, 0.0, double(in - 1));
-                int i0 = static_cast<int>(src);
-                v[size_t(i)] = {i0, std::min(i0 + 1, in - 1), static_cast<int>((src - i0) * 256)};
-            }
-            return v;
-        };
-        xs_ = steps(dst.w, frameW_);
-        ys_ = steps(dst.h, frameH_);
+    if (dst.w != scaledW_ || dst.h != scaledH_ || s->pixels != surfacePixels_) {
         scaledW_ = dst.w;
         scaledH_ = dst.h;
+        surfacePixels_ = s->pixels;
         full_ = true;
     }
-    if (full_) changed = {0, 0, frameW_, frameH_};
-    // The picture pixels whose samples touch the changed frame pixels.
+    // The picture pixels whose bilinear samples touch the changed frame pixels.
     double kx = double(dst.w) / frameW_, ky = double(dst.h) / frameH_;
-    int x0 = std::max(0, static_cast<int>((changed.x0 - 1) * kx) - 1);
-    int x1 = std::min(dst.w, static_cast<int>(std::ceil((changed.x1 + 1) * kx)) + 1);
-    int y0 = std::max(0, static_cast<int>((changed.y0 - 1) * ky) - 1);
-    int y1 = std::min(dst.h, static_cast<int>(std::ceil((changed.y1 + 1) * ky)) + 1);
+    int x0 = 0, y0 = 0, x1 = dst.w, y1 = dst.h;
+    if (!full_) {
+        x0 = std::max(0, static_cast<int>((changed.x0 - 1) * kx) - 1);
+        x1 = std::min(dst.w, static_cast<int>(std::ceil((changed.x1 + 1) * kx)) + 1);
+        y0 = std::max(0, static_cast<int>((changed.y0 - 1) * ky) - 1);
+        y1 = std::min(dst.h, static_cast<int>(std::ceil((changed.y1 + 1) * ky)) + 1);
+    }
 
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (full_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kBar[0], kBar[1], kBar[2]));
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { // two channels at once, 8 bits of weight
-        uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
-        uint32_t g = ((a & 0xFF00) * (256 - w) + (b & 0xFF00) * w) >> 8;
-        return (rb & 0xFF00FF) | (g & 0xFF00);
-    };
-    for (int y = y0; y < y1; ++y) {
-        const Step& sy = ys_[size_t(y)];
-        auto row = [&](int i) {
-            return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                     size_t(i) * size_t(stride));
-        };
-        const uint32_t *r0 = row(sy.i0), *r1 = row(sy.i1);
-        auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(dst.y + y) * s->pitch) +
-            dst.x;
-        for (int x = x0; x < x1; ++x) {
-            const Step& sx = xs_[size_t(x)];
-            uint32_t top = lerp(r0[sx.i0], r0[sx.i1], uint32_t(sx.w));
-            uint32_t bottom = lerp(r1[sx.i0], r1[sx.i1], uint32_t(sx.w));
-            out[x] = lerp(top, bottom, uint32_t(sy.w)) | 0xFF000000u;
-        }
-    }
+    // pixman scales every picture pixel from its centre, so a part drawn now matches a whole frame.
+    pixman_image_t* from =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, frameW_, frameH_, const_cast<uint32_t*>(pixels), stride);
+    pixman_image_t* to =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(1 / kx), pixman_double_to_fixed(1 / ky));
+    pixman_image_set_transform(from, &scale);
+    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, x0, y0, 0, 0, dst.x + x0, dst.y + y0, x1 - x0,
+                             y1 - y0);
+    pixman_image_unref(from);
+    pixman_image_unref(to);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (full_) {
         SDL_UpdateWindowSurface(window_);

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,12 +56,9 @@ class SdlWindow {
     int frameW_, frameH_;
     Size firstSize_;
     std::string error_;
-    // The software path's bilinear steps for the current picture size.
-    struct Step {
-        int i0, i1, w; // source indexes and the weight of i1 (0..256)
-    };
-    std::vector<Step> xs_, ys_;
+    // The software path's picture size and surface, to notice a new one.
     int scaledW_ = 0, scaledH_ = 0;
+    void* surfacePixels_ = nullptr;
 };
 
 } // namespace engine
