@@ -9,6 +9,7 @@
 // [SECTION] Figures read from /proc
 // [SECTION] The tour: first frames, title, level 1, exit pop-up, levels 5 and 10
 #include "support.h"
+#include "support/shell.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,21 +29,8 @@ using namespace std::chrono_literals;
 
 // [SECTION] Tools: Xvfb, xdotool, the game's process and its lines
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-std::string which(const char* tool) {
-    std::string p = output("command -v " + std::string(tool) + " 2>/dev/null");
-    return p.substr(0, p.find('\n'));
-}
+using shell::output;
+using shell::which;
 
 // A child process with its standard error read line by line, each line stamped when it arrived.
 class Child {

@@ -5,6 +5,7 @@
 // missing.
 #include "host/visible_java.h"
 #include "support/replay.h"
+#include "support/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +30,8 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-// The tool's path, "" when it is not installed.
-std::string which(const char* tool) {
-    std::string p = output("command -v " + std::string(tool) + " 2>/dev/null");
-    return p.substr(0, p.find('\n'));
-}
+using shell::output;
+using shell::which;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& err) {
     pid_t pid = fork();
