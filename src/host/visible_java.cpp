@@ -304,6 +304,7 @@ void VisibleJava::openRewardCard() {
 void VisibleJava::openUnlockCard() {
     Card c;
     c.title = "Unlocking...";
+    c.friendly = true;
     c.body = "Your new things are on their way!";
     c.rewardAt = now_ + kUnlockSeconds;
     c.onClosedByScreen = [this] { rewardLoadAt_ = now_ + kRewardReload; };
@@ -402,15 +403,18 @@ void VisibleJava::rebuild() {
 
     const Card& c = cards_.back();
     root->addChild(solid({0, 0, kDesignW, kDesignH}, {0, 0, 0}, 150));
+    // The ad-free game's own card is a soft pink, the stand-ins plain grey and white.
+    const bool own = c.friendly;
     root->addChild(solid({kCard.minX() - 4, kCard.minY() - 4, kCard.size.width + 8, kCard.size.height + 8},
-                         {60, 60, 70}, 255));
-    root->addChild(solid(kCard, {255, 255, 255}, 255));
-    root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - 60}, {40, 40, 60, 255}));
+                         own ? engine::Color3B{226, 92, 150} : engine::Color3B{60, 60, 70}, 255));
+    root->addChild(solid(kCard, own ? engine::Color3B{255, 238, 246} : engine::Color3B{255, 255, 255}, 255));
+    root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - (own ? 140 : 60)},
+                        own ? engine::Color4B{214, 60, 130, 255} : engine::Color4B{40, 40, 60, 255}));
     std::string body = c.body;
     if (c.rewardAt >= 0 && !c.buttons.empty())
         body = "The reward comes in " + std::to_string(secondsLeft(c.rewardAt, now_)) + " s";
-    root->addChild(
-        text(body, 30, {kCard.midX(), kCard.midY() + 10}, {60, 60, 80, 255}, kCard.size.width - 60));
+    root->addChild(text(body, 30, {kCard.midX(), kCard.midY() - (own ? 40 : -10)}, {60, 60, 80, 255},
+                        kCard.size.width - 60));
     for (const auto& b : c.buttons) {
         bool live = now_ >= b.enabledAt;
         std::string label = b.text;

@@ -87,6 +87,7 @@ class VisibleJava {
         std::string lockedText;      // a locked button's text ("Close in %d")
         const void* scene = nullptr; // the game's screen it belongs to, once the game settled on one
         std::function<void()> onClosedByScreen; // the game changed screen under it
+        bool friendly = false;                  // the ad-free game's own card, not an ad's stand-in
     };
 
     void onCall(const JavaMethod& m, const std::vector<engine::JavaValue>& args);
