@@ -23,7 +23,8 @@ SdlAudio::SdlAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         warnf("the mixer cannot decode mp3 (%s)", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // One channel: every sound of the game is mono, and decoded sounds take half the memory so.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         warnf("no audio device (%s); sounds are only counted, not heard", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
