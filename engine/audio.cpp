@@ -8,6 +8,14 @@ namespace engine {
 
 int AudioEngine::play(const std::string& file, bool loop, float volume) {
     int id = nextId_++;
+    Sound s;
+    s.loop = loop;
+    if (!loop) {
+        constexpr double kUnknownLength = 30.0;
+        double len = soundLength(file);
+        s.remaining = std::isfinite(len) && len >= 0 ? len : kUnknownLength;
+    }
+    sounds_[id] = s;
     startSound(id, file, loop, volume);
     recorder().sound(file, loop, volume, id);
     return id;
@@ -18,45 +26,40 @@ void AudioEngine::preload(const std::string& file) {
     recorder().soundPreload(file);
 }
 
+bool AudioEngine::isLooping(int id) const {
+    auto it = sounds_.find(id);
+    return it != sounds_.end() && it->second.loop;
+}
+
 void AudioEngine::stop(int id) {
-    if (id > 0) stopSound(id);
+    if (id > 0) {
+        sounds_.erase(id);
+        stopSound(id);
+    }
     recorder().soundStop(id);
 }
 
 void AudioEngine::stopAll() {
+    sounds_.clear();
     stopAllSounds();
     recorder().soundStopAll();
 }
 
 void AudioEngine::pauseAll() {
+    for (auto& [id, s] : sounds_)
+        s.paused = true;
     pauseAllSounds();
     recorder().soundPauseAll();
 }
 
 void AudioEngine::resumeAll() {
+    for (auto& [id, s] : sounds_)
+        s.paused = false;
     resumeAllSounds();
     recorder().soundResumeAll();
 }
 
-bool RecordingAudio::isLooping(int id) const {
-    auto it = sounds_.find(id);
-    return it != sounds_.end() && it->second.loop;
-}
-
-void RecordingAudio::startSound(int id, const std::string& file, bool loop, float) {
-    Sound s;
-    s.loop = loop;
-    // A one-shot of unknown length is let go after a while, so a long headless run does not keep
-    // every sound it ever played.
-    constexpr double kUnknownLength = 30.0;
-    if (!loop) {
-        double len = length_ ? length_(file) : kUnknownLength;
-        s.remaining = std::isfinite(len) && len >= 0 ? len : kUnknownLength;
-    }
-    sounds_[id] = s;
-}
-
-void RecordingAudio::update(double dt) {
+void AudioEngine::update(double dt) {
     for (auto it = sounds_.begin(); it != sounds_.end();) {
         Sound& s = it->second;
         if (!s.loop && !s.paused && s.remaining >= 0) {
@@ -68,16 +71,7 @@ void RecordingAudio::update(double dt) {
         }
         ++it;
     }
-}
-
-void RecordingAudio::pauseAllSounds() {
-    for (auto& [id, s] : sounds_)
-        s.paused = true;
-}
-
-void RecordingAudio::resumeAllSounds() {
-    for (auto& [id, s] : sounds_)
-        s.paused = false;
+    updateSounds();
 }
 
 namespace {

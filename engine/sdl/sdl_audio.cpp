@@ -23,13 +23,18 @@ SdlAudio::SdlAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         warnf("the mixer cannot decode mp3 (%s)", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // One channel: every sound of the game is mono, and decoded sounds take half the memory so.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         warnf("no audio device (%s); sounds are only counted, not heard", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
+    int rate = 0, channels = 0;
+    uint16_t format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels))
+        bytesPerSecond_ = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
 }
 
@@ -56,10 +61,6 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     return c;
 }
 
-bool SdlAudio::owns(int id, const Playing& p) const {
-    return channelOwner_[static_cast<size_t>(p.channel)] == id && Mix_Playing(p.channel);
-}
-
 int SdlAudio::freeChannel() {
     int n = static_cast<int>(channelOwner_.size());
     for (int ch = 0; ch < n; ++ch)
@@ -70,69 +71,62 @@ int SdlAudio::freeChannel() {
     return grown > n ? n : -1;
 }
 
+double SdlAudio::soundLength(const std::string& file) {
+    Mix_Chunk* c = open_ ? chunk(file) : nullptr;
+    return c && bytesPerSecond_ > 0 ? static_cast<double>(c->alen) / bytesPerSecond_ : -1;
+}
+
 void SdlAudio::startSound(int id, const std::string& file, bool loop, float volume) {
     Mix_Chunk* c = open_ ? chunk(file) : nullptr;
     int ch = c ? freeChannel() : -1;
     if (ch >= 0) ch = Mix_PlayChannel(ch, c, loop ? -1 : 0);
-    if (ch < 0) {
-        // Unheard, but the game still sees a sound that plays (and loops), as it would headless.
-        RecordingAudio::startSound(id, file, loop, volume);
-        return;
-    }
+    if (ch < 0) return; // unheard, but the game still sees a sound that plays (and loops)
     float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
     Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
-    if (int previous = channelOwner_[static_cast<size_t>(ch)]) playing_.erase(previous);
-    channelOwner_[static_cast<size_t>(ch)] = id;
-    playing_[id] = {ch, loop};
+    int& owner = channelOwner_[static_cast<size_t>(ch)];
+    if (owner != 0) finished(owner); // the channel's last sound ended before this frame noticed
+    owner = id;
 }
 
 void SdlAudio::preloadSound(const std::string& file) {
-    if (open_) chunk(file);
+    if (open_ && !cache_.count(file)) preloads_.push_back(file);
 }
 
-bool SdlAudio::isLooping(int id) const {
-    auto it = playing_.find(id);
-    if (it != playing_.end()) return it->second.loop && owns(id, it->second);
-    return RecordingAudio::isLooping(id);
+bool SdlAudio::preloadNext() {
+    if (preloads_.empty()) return false;
+    chunk(preloads_.front());
+    preloads_.erase(preloads_.begin());
+    return !preloads_.empty();
 }
 
-void SdlAudio::update(double dt) {
-    RecordingAudio::update(dt);
-    for (auto it = playing_.begin(); it != playing_.end();) {
-        if (owns(it->first, it->second)) {
-            ++it;
-            continue;
-        }
-        channelOwner_[static_cast<size_t>(it->second.channel)] = 0;
-        it = playing_.erase(it);
+void SdlAudio::updateSounds() {
+    for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+        int& owner = channelOwner_[ch];
+        if (owner == 0 || Mix_Playing(static_cast<int>(ch))) continue;
+        finished(owner);
+        owner = 0;
     }
 }
 
 void SdlAudio::stopSound(int id) {
-    RecordingAudio::stopSound(id);
-    auto it = playing_.find(id);
-    if (it == playing_.end()) return;
-    if (owns(id, it->second)) Mix_HaltChannel(it->second.channel);
-    channelOwner_[static_cast<size_t>(it->second.channel)] = 0;
-    playing_.erase(it);
+    auto it = std::find(channelOwner_.begin(), channelOwner_.end(), id);
+    if (it == channelOwner_.end()) return;
+    Mix_HaltChannel(static_cast<int>(it - channelOwner_.begin()));
+    *it = 0;
 }
 
 void SdlAudio::stopAllSounds() {
-    RecordingAudio::stopAllSounds();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    playing_.clear();
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
 void SdlAudio::pauseAllSounds() {
-    RecordingAudio::pauseAllSounds();
     if (open_) Mix_Pause(-1);
 }
 
 void SdlAudio::resumeAllSounds() {
-    RecordingAudio::resumeAllSounds();
     if (open_) Mix_Resume(-1);
 }
 

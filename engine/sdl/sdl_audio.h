@@ -1,8 +1,8 @@
 #pragma once
 // The desktop audio engine on SDL2_mixer. Every sound, music included, is a decoded chunk on a mixer
-// channel, so stop-all and pause-all cover the music as well. When no audio device opens (a machine
-// without sound, a CI box) it behaves exactly like the headless RecordingAudio, after one log line.
-// Main thread only.
+// channel, so stop-all and pause-all cover the music as well. The base keeps the ids and their states;
+// a sound that finds no channel, or no audio device at all (a machine without sound, a CI box, after
+// one log line), is only counted, as headless. Main thread only.
 #include "engine/audio.h"
 
 #include <map>
@@ -13,7 +13,7 @@ struct Mix_Chunk;
 
 namespace engine {
 
-class SdlAudio : public RecordingAudio {
+class SdlAudio : public AudioEngine {
   public:
     // Sound files are looked up under `assetDir`.
     explicit SdlAudio(std::string assetDir);
@@ -22,8 +22,9 @@ class SdlAudio : public RecordingAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool deviceOpen() const { return open_; }
-    bool isLooping(int id) const override;
-    void update(double dt) override;
+    // Preloads only queue their files, so starting up decodes nothing; this decodes the next one
+    // (a sound played before its turn is decoded then). Answers whether more are waiting.
+    bool preloadNext();
 
   protected:
     void startSound(int id, const std::string& file, bool loop, float volume) override;
@@ -32,20 +33,18 @@ class SdlAudio : public RecordingAudio {
     void stopAllSounds() override;
     void pauseAllSounds() override;
     void resumeAllSounds() override;
+    double soundLength(const std::string& file) override;
+    void updateSounds() override;
 
   private:
-    struct Playing {
-        int channel;
-        bool loop;
-    };
     Mix_Chunk* chunk(const std::string& file); // decoded once, then from the cache; null if unusable
     int freeChannel();
-    bool owns(int id, const Playing& p) const; // the channel still plays this id (not a later one)
 
     std::string assetDir_;
     bool open_ = false;
+    int bytesPerSecond_ = 0;
     std::map<std::string, Mix_Chunk*> cache_; // null entries remember files that failed to load
-    std::map<int, Playing> playing_;          // ids on a channel; the rest live in RecordingAudio
+    std::vector<std::string> preloads_;       // queued, decoded by preloadNext
     std::vector<int> channelOwner_;           // id per channel, 0 = none
 };
 

@@ -1,6 +1,7 @@
 #include "host/app.h"
 
 #include "engine/audio.h"
+#include "engine/device.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/recorder.h"
@@ -38,6 +39,16 @@ void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size f
             if (op == "end" && onEnd) onEnd();
         });
     app.launch();
+}
+
+bool stepFrame(uint64_t frame, Trace& trace, bool background) {
+    auto& director = engine::Director::instance();
+    trace.setFrames(frame);
+    engine::device().setGameTime(static_cast<double>(frame) * kFrameSeconds);
+    if (background || !director.isAnimating()) return true;
+    director.mainLoop(kFrameSeconds);
+    engine::audio().update(kFrameSeconds);
+    return !director.hasEnded();
 }
 
 void callFromJavaThread(App& app, cmd::Reward kind) {

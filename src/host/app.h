@@ -32,6 +32,15 @@ class Trace;
 void startApp(App& app, Trace& trace, engine::AudioEngine& audio, engine::Size frame, uint32_t seed,
               std::function<void()> onEnd);
 
+// One game frame is 1/60 s of game time, headless and in the window alike.
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// One game frame, the same headless and in the window: game time moves on to frame `frame` (the trace
+// and the device clock see it) and, unless the app is in the background or the director stopped
+// animating, the director runs the frame and the audio clock follows. Answers false once the director
+// has ended.
+bool stepFrame(uint64_t frame, Trace& trace, bool background);
+
 // The Java side calls the entry point for `kind` from a thread of its own; answers once it returned.
 void callFromJavaThread(App& app, cmd::Reward kind);
 

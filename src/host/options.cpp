@@ -16,7 +16,7 @@ bool parseUnsigned(const std::string& s, uint32_t& out) {
 } // namespace
 
 const char* usage() {
-    return "usage: toyphone [--trace FILE] [--record FILE] [--no-ads] [--frame WxH] [--seed N] [--settings "
+    return "usage: toyphone [--trace FILE] [--record FILE] [--show-ads] [--frame WxH] [--seed N] [--settings "
            "FILE]\n"
            "       toyphone --headless --script FILE [--trace FILE] [--shots DIR] [--frame WxH] [--seed N]\n"
            "                [--settings FILE]\n"
@@ -29,7 +29,8 @@ const char* usage() {
            "  --seed N         seeds every random source\n"
            "  --settings FILE  the stored-settings file\n"
            "  --record FILE    write the window session's touches and keys as a replay script\n"
-           "  --no-ads         the window's Java side never has an ad ready\n"
+           "  --show-ads       the window shows a stand-in for every ad the game asks for (default: none)\n"
+           "  --no-ads         the default: no ads, nothing locked behind one\n"
            "  --monkey SEED    play N seeded random events headless, relaunching when the game ends\n"
            "  --events N       how many events the monkey plays (default 1000)\n"
            "  --verbose        echo the game's log lines to standard error\n";
@@ -94,8 +95,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--show-ads") {
+            o.showAds = true;
         } else if (a == "--no-ads") {
-            o.noAds = true;
+            o.showAds = false; // the default, kept for the command lines that name it
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {

@@ -17,7 +17,7 @@ struct Options {
     std::string record; // window: write the session's input as a replay script
     std::optional<engine::Size> frame;
     std::optional<uint32_t> seed; // headless default 0; the window picks one
-    bool noAds = false;           // window: no ad is ever loaded or shown
+    bool showAds = false;         // window: stand-ins for every ad (default: the ad-free game)
     bool verbose = false;         // echo the game's log lines to stderr
     bool help = false;
     std::optional<uint32_t> monkey; // --monkey SEED: random input headless instead of a script

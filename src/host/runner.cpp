@@ -15,7 +15,6 @@ namespace host {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // Headless runs read this time of day until a `clock` line says otherwise, so a screen that shows the
 // clock dumps the same text every run.
 constexpr int kDefaultHours = 10, kDefaultMinutes = 0;
@@ -67,16 +66,8 @@ void Runner::launch() {
 }
 
 void Runner::advance(int frames) {
-    auto& director = engine::Director::instance();
-    for (int i = 0; i < frames && !ended_; ++i) {
-        ++frames_;
-        trace_.setFrames(frames_);
-        device_.setGameTime(static_cast<double>(frames_) * kFrame);
-        if (background_ || !director.isAnimating()) continue;
-        director.mainLoop(kFrame);
-        engine::audio().update(kFrame);
-        if (director.hasEnded()) ended_ = true;
-    }
+    for (int i = 0; i < frames && !ended_; ++i)
+        if (!stepFrame(++frames_, trace_, background_)) ended_ = true;
 }
 
 void Runner::touch(int phase, Point p) {
@@ -141,7 +132,7 @@ void Runner::execute(const Command& c) {
                 app_.enterForeground();
             },
             [&](const cmd::Clock& k) {
-                device_.setClockOverride(k.hours, k.minutes, static_cast<double>(frames_) * kFrame);
+                device_.setClockOverride(k.hours, k.minutes, static_cast<double>(frames_) * kFrameSeconds);
             },
             [&](const cmd::Shot& s) { shot(s.name); },
             [&](const cmd::Dump&) { trace_.tree(director.getRunningScene(), director.scenesBelow()); },

@@ -5,6 +5,7 @@
 // [SECTION] Drawing with the engine's own sprites and labels
 #include "host/visible_java.h"
 
+#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
@@ -23,12 +24,15 @@ constexpr double kAdsReadyAfter = 3.0; // the splash should not take a minute
 constexpr double kAdLock = 5.0;        // an interstitial's close button wakes up after this
 constexpr double kRewardSeconds = 5.0;
 constexpr double kRewardReload = 2.0;
+constexpr double kUnlockSeconds = 1.5; // the ad-free game's stand-in for a rewarded video
 constexpr float kBannerShare = 0.08f;
 const char* const kFont = "JungleAdventurer.ttf";
 
 const engine::Rect kCard{84, 312, 600, 400};
-const engine::Rect kRectangleAd{234, 40, 300, 250};
-const engine::Rect kNativeAd{84, 300, 600, 150};
+// Where the game leaves room: the rectangle between the exit pop-up's title and its card, the native
+// ad in the level select's empty upper half, both clear of every button.
+const engine::Rect kRectangleAd{234, 594, 300, 250};
+const engine::Rect kNativeAd{84, 654, 600, 150};
 
 int secondsLeft(double until, double now) {
     return std::max(0, static_cast<int>(std::ceil(until - now)));
@@ -39,7 +43,8 @@ int secondsLeft(double until, double now) {
 VisibleJava::VisibleJava(JavaSide& side, App& app, Config config, SessionRecord* record, Say say)
     : side_(side), app_(app), config_(config), record_(record), say_(std::move(say)),
       gateRandom_(config.seed) {
-    if (config_.noAds) rewardLoadAt_ = -1;
+    // Without ads there is always an interstitial "ready" (shown as nothing), so the splash is quick.
+    if (!config_.showAds) answer("isLoadinterstitialAd", "YES");
 }
 
 VisibleJava::~VisibleJava() = default;
@@ -67,7 +72,7 @@ void VisibleJava::reward(cmd::Reward kind) {
 
 void VisibleJava::onCall(const JavaMethod& m, const std::vector<engine::JavaValue>& args) {
     const std::string name = m.method;
-    const bool ads = !config_.noAds;
+    const bool ads = config_.showAds;
     auto arg = [&](size_t i) {
         return i < args.size() && std::holds_alternative<int>(args[i]) ? std::get<int>(args[i]) : 0;
     };
@@ -78,12 +83,13 @@ void VisibleJava::onCall(const JavaMethod& m, const std::vector<engine::JavaValu
     } else if (name == "moreApps") {
         openGate("More apps", "The maker's page of other apps would open here.");
     } else if (name == "Review_Popup") {
-        openGate("Rate this game", "The store's rating prompt would open here.");
+        // The game asks for it by itself; without ads there is no store to rate in.
+        if (ads) openGate("Rate this game", "The store's rating prompt would open here.");
     } else if (name == "RewardVideoAD") {
         if (ads)
             openRewardCard();
         else
-            reward(cmd::Reward::Failed); // no video to show: the game hears so at once
+            openUnlockCard();
     } else if (name == "AppOpenMethod") {
         if (ads) openShortCard("App-open ad", "An app-open ad would show here.", 2.5);
     } else if (name == "showVideoSponsorAdsMethod") {
@@ -114,14 +120,24 @@ void VisibleJava::onCall(const JavaMethod& m, const std::vector<engine::JavaValu
     } else {
         return; // the queries show nothing
     }
+    changed();
+}
+
+void VisibleJava::changed() {
     dirty_ = true;
+    ++look_;
+}
+
+bool VisibleJava::shows() const {
+    return banner_ || rectangle_ || native_ || icon_.size.width > 0 || !cards_.empty();
 }
 
 // [SECTION] Time: ads become ready, countdowns, cards that close themselves
 
 void VisibleJava::update(double now) {
     now_ = now;
-    if (!config_.noAds && !adsReady_ && now >= kAdsReadyAfter) {
+    closeOnScreenChange();
+    if (config_.showAds && !adsReady_ && now >= kAdsReadyAfter) {
         adsReady_ = true;
         answer("isLoadinterstitialAd", "YES");
         answer("isIconLoaded", "YES");
@@ -133,8 +149,10 @@ void VisibleJava::update(double now) {
     if (cards_.empty()) return;
     Card& top = cards_.back();
     if (top.rewardAt >= 0 && now >= top.rewardAt) {
+        bool video = !top.buttons.empty(); // else the ad-free game's unlocking card
         closeTop();
-        say_("Java side: the rewarded video ended, reward earned");
+        say_(video ? "Java side: the rewarded video ended, reward earned"
+                   : "Java side: unlocked, reward earned");
         reward(cmd::Reward::Earned);
         rewardLoadAt_ = now + kRewardReload;
         return;
@@ -145,12 +163,25 @@ void VisibleJava::update(double now) {
     }
     // Countdowns change the picture once a second.
     std::string shown;
-    if (top.rewardAt >= 0) shown += std::to_string(secondsLeft(top.rewardAt, now));
+    if (top.rewardAt >= 0 && !top.buttons.empty()) shown += std::to_string(secondsLeft(top.rewardAt, now));
     for (const auto& b : top.buttons)
         shown.append("/").append(std::to_string(secondsLeft(b.enabledAt, now)));
     if (shown != shownText_) {
         shownText_ = shown;
-        dirty_ = true;
+        changed();
+    }
+}
+
+void VisibleJava::closeOnScreenChange() {
+    auto& director = engine::Director::instance();
+    if (cards_.empty() || director.isSceneChangePending()) return;
+    const void* screen = director.getRunningScene();
+    for (auto& c : cards_)
+        if (!c.scene) c.scene = screen; // the screen the game settled on once the card opened
+    while (!cards_.empty() && cards_.back().scene != screen) {
+        auto onClosed = cards_.back().onClosedByScreen;
+        closeTop();
+        if (onClosed) onClosed();
     }
 }
 
@@ -207,13 +238,13 @@ void VisibleJava::openCard(Card card) {
     card.opened = now_;
     say_("Java side: " + card.title);
     cards_.push_back(std::move(card));
-    dirty_ = true;
+    changed();
 }
 
 void VisibleJava::closeTop() {
     if (!cards_.empty()) cards_.pop_back();
     shownText_.clear();
-    dirty_ = true;
+    changed();
 }
 
 engine::Rect VisibleJava::buttonBox(size_t index, size_t count) {
@@ -257,12 +288,26 @@ void VisibleJava::openRewardCard() {
     Card c;
     c.title = "Rewarded video";
     c.rewardAt = now_ + kRewardSeconds;
-    c.buttons.push_back(button(0, 1, "Close early (no reward)", [this] {
-        closeTop();
+    auto noReward = [this] {
         say_("Java side: the rewarded video was closed early, no reward");
         reward(cmd::Reward::Failed);
         rewardLoadAt_ = now_ + kRewardReload;
+    };
+    c.buttons.push_back(button(0, 1, "Close early (no reward)", [this, noReward] {
+        closeTop();
+        noReward();
     }));
+    c.onClosedByScreen = noReward;
+    openCard(std::move(c));
+}
+
+void VisibleJava::openUnlockCard() {
+    Card c;
+    c.title = "Unlocking...";
+    c.friendly = true;
+    c.body = "Your new things are on their way!";
+    c.rewardAt = now_ + kUnlockSeconds;
+    c.onClosedByScreen = [this] { rewardLoadAt_ = now_ + kRewardReload; };
     openCard(std::move(c));
 }
 
@@ -358,14 +403,18 @@ void VisibleJava::rebuild() {
 
     const Card& c = cards_.back();
     root->addChild(solid({0, 0, kDesignW, kDesignH}, {0, 0, 0}, 150));
+    // The ad-free game's own card is a soft pink, the stand-ins plain grey and white.
+    const bool own = c.friendly;
     root->addChild(solid({kCard.minX() - 4, kCard.minY() - 4, kCard.size.width + 8, kCard.size.height + 8},
-                         {60, 60, 70}, 255));
-    root->addChild(solid(kCard, {255, 255, 255}, 255));
-    root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - 60}, {40, 40, 60, 255}));
+                         own ? engine::Color3B{226, 92, 150} : engine::Color3B{60, 60, 70}, 255));
+    root->addChild(solid(kCard, own ? engine::Color3B{255, 238, 246} : engine::Color3B{255, 255, 255}, 255));
+    root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - (own ? 140 : 60)},
+                        own ? engine::Color4B{214, 60, 130, 255} : engine::Color4B{40, 40, 60, 255}));
     std::string body = c.body;
-    if (c.rewardAt >= 0) body = "The reward comes in " + std::to_string(secondsLeft(c.rewardAt, now_)) + " s";
-    root->addChild(
-        text(body, 30, {kCard.midX(), kCard.midY() + 10}, {60, 60, 80, 255}, kCard.size.width - 60));
+    if (c.rewardAt >= 0 && !c.buttons.empty())
+        body = "The reward comes in " + std::to_string(secondsLeft(c.rewardAt, now_)) + " s";
+    root->addChild(text(body, 30, {kCard.midX(), kCard.midY() - (own ? 40 : -10)}, {60, 60, 80, 255},
+                        kCard.size.width - 60));
     for (const auto& b : c.buttons) {
         bool live = now_ >= b.enabledAt;
         std::string label = b.text;

@@ -1,16 +1,20 @@
 #pragma once
-// The Java side a parent can see (the window's): every method the game calls answers with something
-// visible drawn over the game's frame. A top banner strip of about 8 % of the frame, framed stand-ins
-// where the game asks for icon, rectangle and native ads, full-frame cards for interstitial, overlay,
-// app-open, sponsor-video and rewarded ads, and a parental gate (a small sum) before the rating prompt
-// or the more-apps page. A rewarded video counts down 5 s and then reports the reward through the
-// game's entry points from a thread of its own. Main thread only (the game calls Java from there).
+// The window's Java side. By default it answers as a host without ads would: no banner (its height is
+// 0), interstitials ready from the start and shown as nothing, no icon, rectangle or native ad, no
+// rating prompt, and a rewarded video (a locked dress-up item) is a short "unlocking" card after which
+// the reward arrives through the game's entry points from a thread of its own. The more-apps page
+// stays behind a parental gate (a small sum). With showAds every ad gets a visible stand-in drawn over
+// the game's frame: a top banner strip of about 8 % of the frame, framed boxes where the game leaves
+// room for icon, rectangle and native ads, full-frame cards for interstitial, overlay, app-open and
+// sponsor-video ads, a 5 s rewarded video, and the gate before the rating prompt too. A card closes by
+// itself when the game changes screen. Main thread only (the game calls Java from there).
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "host/app.h"
 #include "host/design_space.h"
 #include "host/java_side.h"
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -30,7 +34,7 @@ class VisibleJava {
   public:
     struct Config {
         engine::Size frame{1080, 1440}; // the device frame in pixels
-        bool noAds = false;
+        bool showAds = false;
         uint32_t seed = 0; // the parental gate's sums
     };
     using Say = std::function<void(const std::string&)>; // a line for the parent (the terminal)
@@ -48,6 +52,10 @@ class VisibleJava {
     void touchEnded(Point p);
     bool cardShown() const { return !cards_.empty(); }
 
+    // Whether anything is drawn over the game's frame, and a number that changes whenever that picture
+    // does (a window redraws the overlay only then).
+    bool shows() const;
+    uint64_t look() const { return look_; }
     // Draws the stand-ins over the frame the renderer holds.
     void draw(engine::Renderer& r);
 
@@ -76,7 +84,10 @@ class VisibleJava {
         double rewardAt = -1;     // rewarded video: the reward is earned then
         std::vector<int> choices; // parental gate
         int answer = -1;
-        std::string lockedText; // a locked button's text ("Close in %d")
+        std::string lockedText;      // a locked button's text ("Close in %d")
+        const void* scene = nullptr; // the game's screen it belongs to, once the game settled on one
+        std::function<void()> onClosedByScreen; // the game changed screen under it
+        bool friendly = false;                  // the ad-free game's own card, not an ad's stand-in
     };
 
     void onCall(const JavaMethod& m, const std::vector<engine::JavaValue>& args);
@@ -87,6 +98,9 @@ class VisibleJava {
     void openAdCard(const std::string& title, const std::string& body);
     void openShortCard(const std::string& title, const std::string& body, double seconds);
     void openRewardCard();
+    void openUnlockCard();
+    void closeOnScreenChange();
+    void changed();
     void openGate(const std::string& title, const std::string& body);
     static engine::Rect buttonBox(size_t index, size_t count);
     Button button(size_t index, size_t count, const std::string& text, std::function<void()> onTap);
@@ -106,6 +120,7 @@ class VisibleJava {
     std::vector<Card> cards_; // the last one is on top
     engine::Vec2 pressed_{-1, -1};
     bool dirty_ = true;
+    uint64_t look_ = 0;
     std::string shownText_; // the countdown texts drawn last, to notice a change
     engine::RefPtr<engine::Node> overlay_;
 };

@@ -1,9 +1,13 @@
-// The window's Java side without a window: what each call shows, when ads become ready, the rewarded
-// video's countdown, the parental gate, and the session record it feeds.
+// The window's Java side without a window: the ad-free default's answers and unlocking card, with
+// --show-ads what each call shows and where, when ads become ready, the rewarded video's countdown;
+// the parental gate, cards closing with the screen, and the session record it feeds.
 #include "host/visible_java.h"
 
+#include "engine/director.h"
 #include "engine/java.h"
+#include "engine/scene.h"
 #include "host/session_record.h"
+#include "minigames/level_script.h"
 #include "services/JavaClasses.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +30,8 @@ struct FakeApp : host::App {
 
 class VisibleJavaTest : public ::testing::Test {
   protected:
-    explicit VisibleJavaTest(bool noAds = false)
-        : record({1080, 1440}, 1), java(side, app, {{1080, 1440}, noAds, 7}, &record,
+    explicit VisibleJavaTest(bool showAds = true)
+        : record({1080, 1440}, 1), java(side, app, {{1080, 1440}, showAds, 7}, &record,
                                         [this](const std::string& s) { said.push_back(s); }) {
         java.install(registry);
     }
@@ -55,8 +59,8 @@ class VisibleJavaTest : public ::testing::Test {
     VisibleJava java;
 };
 
-struct NoAdsTest : VisibleJavaTest {
-    NoAdsTest() : VisibleJavaTest(true) {}
+struct AdFreeTest : VisibleJavaTest {
+    AdFreeTest() : VisibleJavaTest(false) {}
 };
 
 TEST_F(VisibleJavaTest, AdsBecomeReadyAfterAFewSecondsAndTheBannerReportsItsHeight) {
@@ -137,19 +141,126 @@ TEST_F(VisibleJavaTest, ParentalGateRefusesAWrongAnswerAndOpensOnTheRightOne) {
     EXPECT_EQ(java.topCard(), "");
 }
 
-TEST_F(NoAdsTest, NothingIsEverReadyOrShown) {
+TEST_F(AdFreeTest, AnswersAsAHostWithoutAdsAndShowsNothing) {
+    // Ready from the start, so the splash takes its quick path; the answer is in the record.
+    EXPECT_EQ(side.answer("isLoadinterstitialAd"), "YES");
+    EXPECT_NE(record.text().find("java isLoadinterstitialAd YES\n"), std::string::npos);
     java.update(60);
-    EXPECT_EQ(side.answer("isLoadinterstitialAd"), "NO");
     EXPECT_EQ(side.answer("isIconLoaded"), "NO");
-    EXPECT_TRUE(app.rewards.empty());
-    call(JavaClasses::AdBridge, "bannerAdTop", "()V");
-    call(JavaClasses::AdBridge, "interstitialAd", "()V");
+    for (auto [cls, method] : {std::pair{JavaClasses::AdBridge, "bannerAdTop"},
+                               {JavaClasses::AdBridge, "interstitialAd"},
+                               {JavaClasses::AdBridge, "ShowAlertAD"},
+                               {JavaClasses::AdBridge, "showRectangleBanner"},
+                               {JavaClasses::MainActivity, "AppOpenMethod"},
+                               {JavaClasses::MainActivity, "showVideoSponsorAdsMethod"},
+                               {JavaClasses::MainActivity, "Review_Popup"},
+                               {JavaClasses::NativeAd, "showNativeAds"}}) {
+        engine::JavaMethodInfo info;
+        bool found = registry.getStaticMethodInfo(info, cls, method, "()V") ||
+                     registry.getStaticMethodInfo(info, cls, method, "(I)V");
+        ASSERT_TRUE(found) << method;
+        if (std::string(method) == "showRectangleBanner")
+            registry.callStaticVoidMethod(info, 5);
+        else
+            registry.callStaticVoidMethod(info);
+        EXPECT_EQ(java.topCard(), "") << method;
+    }
     callIcon(898, 61, 126, 168);
     EXPECT_EQ(side.answer("bannerHeight"), "0");
-    EXPECT_EQ(java.topCard(), "");
-    EXPECT_FALSE(java.touchBegan({684, 946}));
+    EXPECT_FALSE(java.shows());
+    for (Point p : {Point{384, 1000}, Point{684, 946}, Point{384, 700}, Point{384, 150}})
+        EXPECT_FALSE(java.touchBegan(p)) << p.x << "," << p.y; // every touch is the game's
+    // The more-games button a child pressed still asks a grown-up first.
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    EXPECT_EQ(java.topCard(), "For grown-ups");
+}
+
+TEST_F(AdFreeTest, ALockedItemOpensAfterAShortUnlockingCard) {
+    java.update(2.0);
+    ASSERT_EQ(app.rewards, std::vector<host::cmd::Reward>{host::cmd::Reward::Loaded}); // items can lock
+    java.update(30);
     call(JavaClasses::AdBridge, "RewardVideoAD", "()V");
-    EXPECT_EQ(app.rewards, std::vector<host::cmd::Reward>{host::cmd::Reward::Failed});
+    EXPECT_EQ(java.topCard(), "Unlocking...");
+    EXPECT_TRUE(java.touchBegan({384, 500})); // the card keeps the child's taps off the game meanwhile
+    java.touchEnded({384, 500});
+    java.update(31.4);
+    EXPECT_EQ(app.rewards.size(), 1u);
+    java.update(31.5);
+    EXPECT_EQ(java.topCard(), "");
+    EXPECT_EQ(app.rewards.back(), host::cmd::Reward::Earned);
+    java.update(33.5); // and the next item can be unlocked too
+    EXPECT_EQ(app.rewards.back(), host::cmd::Reward::Loaded);
+    EXPECT_NE(record.text().find("reward loaded\n"), std::string::npos);
+    EXPECT_NE(record.text().find("reward earned\n"), std::string::npos);
+}
+
+// The same path through the game: the dress-up level (10) hears the rewards when the ad-free Java side
+// sends them, and the locked dress opens for good.
+TEST_F(AdFreeTest, TheUnlockingPathOpensALockedDressUpItemInAReplay) {
+    double loadedAt = 0, unlockTook = 0;
+    for (int f = 1; app.rewards.empty(); ++f) {
+        java.update(f / 60.0);
+        loadedAt = f / 60.0;
+    }
+    call(JavaClasses::AdBridge, "RewardVideoAD", "()V");
+    for (int f = 1; app.rewards.size() < 2; ++f) {
+        java.update(loadedAt + f / 60.0);
+        unlockTook = f / 60.0;
+    }
+    ASSERT_EQ(app.rewards.back(), host::cmd::Reward::Earned);
+    std::string script = levelscript::open(10);
+    script.replace(script.find("launch\nwait 8.5\n"), 16,
+                   "launch\nwait " + std::to_string(loadedAt) + "\nreward loaded\nwait " +
+                       std::to_string(8.5 - loadedAt) + "\n");
+    // The dress category, its locked third dress, the pop-up's watch button, then the unlocking card.
+    script += "wait 2.1\ntap 71 547\nwait 3.4\ntap 689 518\nwait 1\ntap 384 370\nwait " +
+              std::to_string(unlockTook) + "\nreward earned\nframe\n";
+    auto r = replay::run(script, {.seed = 1});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    long video = r.indexOf({{"ev", "java"}, {"method", "RewardVideoAD"}});
+    ASSERT_GE(video, 0) << "the locked dress did not ask for the unlocking";
+    long heard = r.indexOf({{"ev", "listener"}, {"method", "onUserEarnedReward"}}, video);
+    ASSERT_GE(heard, 0);
+    EXPECT_GE(r.indexOf({{"ev", "setting"}, {"key", "Dress"}, {"value", true}}, heard), 0);
+}
+
+TEST_F(AdFreeTest, ACardClosesWhenTheGameChangesScreen) {
+    engine::Director::reset();
+    auto& director = engine::Director::instance();
+    director.runWithScene(engine::Scene::create());
+    director.mainLoop(1.0 / 60);
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    java.update(1);
+    EXPECT_EQ(java.topCard(), "For grown-ups");
+    director.replaceScene(engine::Scene::create());
+    java.update(1.01); // the change is asked for, not yet made: the card stays
+    EXPECT_EQ(java.topCard(), "For grown-ups");
+    director.mainLoop(1.0 / 60);
+    java.update(1.02);
+    EXPECT_EQ(java.topCard(), "");
+    // A card opened while a change is pending belongs to the screen that comes.
+    director.replaceScene(engine::Scene::create());
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    director.mainLoop(1.0 / 60);
+    java.update(1.03);
+    EXPECT_EQ(java.topCard(), "For grown-ups");
+    engine::Director::reset();
+}
+
+TEST_F(VisibleJavaTest, NativeAndRectangleStandInsLeaveTheGamesButtonsFree) {
+    call(JavaClasses::NativeAd, "showNativeAds", "()V");
+    EXPECT_TRUE(java.touchBegan({384, 730})); // the level select's empty upper half
+    // The level select's six cards at rest and the exit pop-up's three buttons stay the game's.
+    for (float x : {142.f, 352.f, 552.f})
+        for (float y : {372.f, 132.f})
+            EXPECT_FALSE(java.touchBegan({x, y})) << x << "," << y;
+    call(JavaClasses::NativeAd, "hideNativeAds", "()V");
+    engine::JavaMethodInfo info;
+    ASSERT_TRUE(registry.getStaticMethodInfo(info, JavaClasses::AdBridge, "showRectangleBanner", "(I)V"));
+    registry.callStaticVoidMethod(info, 5);
+    EXPECT_TRUE(java.touchBegan({384, 720}));
+    for (Point p : {Point{277, 317}, Point{373, 317}, Point{470, 317}, Point{384, 575}})
+        EXPECT_FALSE(java.touchBegan(p)) << p.x << "," << p.y;
 }
 
 TEST(SessionRecord, WritesAScriptThatReplaysTheSameTouchesAtTheSameFrames) {

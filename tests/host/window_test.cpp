@@ -1,8 +1,11 @@
-// The windowed game under Xvfb: it starts, a click on the title screen's play button opens the level
-// select, the parental gate refuses a wrong answer, and the recorded session replays headless to the
-// same scene flow. Skipped where Xvfb or xdotool is missing.
+// The windowed game under Xvfb: a real window maps at every start even with every core busy; a click
+// on the title screen's play button opens the level select, the parental gate refuses a wrong answer,
+// and the recorded session replays headless to the same scene flow; at two window shapes clicks land
+// through the letterbox on the art and a click on a bar does nothing. Skipped where Xvfb or xdotool is
+// missing.
 #include "host/visible_java.h"
 #include "support/replay.h"
+#include "support/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +30,8 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-// The tool's path, "" when it is not installed.
-std::string which(const char* tool) {
-    std::string p = output("command -v " + std::string(tool) + " 2>/dev/null");
-    return p.substr(0, p.find('\n'));
-}
+using shell::output;
+using shell::which;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& err) {
     pid_t pid = fork();
@@ -119,44 +108,70 @@ class WindowTest : public ::testing::Test {
     std::string x(const std::string& args) {
         return output("DISPLAY=:" + std::to_string(display) + " xdotool " + args + " 2>/dev/null");
     }
-    // Clicks a design point of the window (768 x 1024, bottom-left origin).
-    void click(const std::string& win, host::Point p) {
+    std::pair<int, int> size(const std::string& win) {
         auto geo = x("getwindowgeometry --shell " + win);
         std::smatch m;
         int w = 0, h = 0;
         if (std::regex_search(geo, m, std::regex("WIDTH=(\\d+)"))) w = std::stoi(m[1]);
         if (std::regex_search(geo, m, std::regex("HEIGHT=(\\d+)"))) h = std::stoi(m[1]);
-        int px = static_cast<int>(p.x * w / 768), py = static_cast<int>((1024 - p.y) * h / 1024);
+        return {w, h};
+    }
+    // Waits for the game's window; its first size is the device frame, whose shape the picture keeps.
+    std::string findWindow() {
+        std::string win;
+        bool found = waitFor(
+            [&] {
+                win = x("search --name 'Toy Phone'");
+                win = win.substr(0, win.find('\n'));
+                return !win.empty();
+            },
+            60s); // a loaded two-core machine can take a while to map the first window
+        if (!found) return "";
+        auto [w, h] = size(win);
+        aspect = h > 0 ? double(w) / h : 0.75;
+        return win;
+    }
+    // Clicks a design point (768 x 1024, bottom-left origin) of the letterboxed picture.
+    void click(const std::string& win, host::Point p) {
+        auto [w, h] = size(win);
+        double pw = w, ph = h;
+        if (w > h * aspect)
+            pw = h * aspect;
+        else
+            ph = w / aspect;
+        int px = static_cast<int>((w - pw) / 2 + p.x * pw / 768);
+        int py = static_cast<int>((h - ph) / 2 + (1024 - p.y) * ph / 1024);
+        clickAt(win, px, py);
+    }
+    void clickAt(const std::string& win, int px, int py) {
         x("mousemove --window " + win + " " + std::to_string(px) + " " + std::to_string(py) + " click 1");
+    }
+    pid_t startGame(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{replay::binaryPath(), "--trace", (dir / "trace.jsonl").string(),
+                                      "--settings", (dir / "settings.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return spawn(args,
+                     {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy",
+                      "XDG_PICTURES_DIR=" + dir.string()},
+                     dir / "stderr.txt");
+    }
+    bool onScreen(const char* scene) {
+        auto flow = sceneFlow(traceOf(dir / "trace.jsonl"));
+        return !flow.empty() && flow.back().find(scene) != std::string::npos;
     }
 
     fs::path dir;
+    double aspect = 0.75;
     int display = 0;
     pid_t xvfb = -1, game = -1;
 };
 
 TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
-    std::string disp = "DISPLAY=:" + std::to_string(display);
-    game = spawn({replay::binaryPath(), "--trace", (dir / "trace.jsonl").string(), "--record",
-                  (dir / "session.script").string(), "--settings", (dir / "settings.json").string(), "--seed",
-                  "4"},
-                 {disp, "SDL_AUDIODRIVER=dummy", "XDG_PICTURES_DIR=" + dir.string()}, dir / "stderr.txt");
-    std::string win;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            win = x("search --name 'Toy Phone'");
-            win = win.substr(0, win.find('\n'));
-            return !win.empty();
-        },
-        60s)) // a loaded two-core machine can take a while to map the first window
-        << slurp(dir / "stderr.txt");
-    auto onScreen = [&](const char* scene) {
-        auto flow = sceneFlow(traceOf(dir / "trace.jsonl"));
-        return !flow.empty() && flow.back().find(scene) != std::string::npos;
-    };
-    ASSERT_TRUE(
-        waitFor([&] { return !traceOf(dir / "trace.jsonl").empty() && onScreen("MainScreen"); }, 30s));
-    std::this_thread::sleep_for(4s); // the app-open card closes itself (3 s)
+    game = startGame({"--record", (dir / "session.script").string(), "--seed", "4"});
+    std::string win = findWindow();
+    ASSERT_FALSE(win.empty()) << slurp(dir / "stderr.txt");
+    ASSERT_TRUE(waitFor([&] { return onScreen("MainScreen"); }, 30s));
+    std::this_thread::sleep_for(1s);
 
     // More games goes behind the parental gate; a wrong answer opens nothing.
     click(win, {65, 970});
@@ -179,10 +194,10 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
         20s));
     EXPECT_EQ(slurp(dir / "stderr.txt").find("Java side: More apps"), std::string::npos);
 
-    // A resize to another shape keeps the exact fit: the play button is still where the frame shows it.
+    // A resize to another shape letterboxes the picture: the play button is still where it shows.
     x("windowsize " + win + " 420 900");
     std::this_thread::sleep_for(1500ms); // a busy machine takes its time to hand the resize over
-    click(win, {628, 632}); // the play button
+    click(win, {628, 632});              // the play button
     ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 20s)) << slurp(dir / "trace.jsonl");
 
     kill(game, SIGTERM); // closing the window the way a desktop does
@@ -197,6 +212,75 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
     auto replayed = replay::run(script, {.seed = 4, .frame = m[1]});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.stderrText;
     EXPECT_EQ(sceneFlow(replayed.events), sceneFlow(traceOf(dir / "trace.jsonl")));
+}
+
+// A window a person can see at every start, even while every core is busy: mapped and viewable, and
+// the game still running (not gone quietly into an invisible video driver).
+TEST_F(WindowTest, EveryStartMapsARealWindowWithEveryCoreBusy) {
+    if (which("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+    std::vector<pid_t> spinners;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+        pid_t p = fork();
+        if (p == 0) {
+            alarm(120); // never outlives a stuck test
+            volatile unsigned long n = 0;
+            for (;;) {
+                unsigned long v = n;
+                n = v + 1;
+            }
+        }
+        spinners.push_back(p);
+    }
+    for (int start = 0; start < 4; ++start) {
+        game = startGame();
+        std::string win = findWindow();
+        bool viewable =
+            !win.empty() && waitFor(
+                                [&] {
+                                    return output("DISPLAY=:" + std::to_string(display) + " xwininfo -id " +
+                                                  win + " 2>/dev/null")
+                                               .find("Map State: IsViewable") != std::string::npos;
+                                },
+                                30s);
+        EXPECT_TRUE(viewable) << "start " << start << ": " << slurp(dir / "stderr.txt");
+        EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0)
+            << "start " << start << ": " << slurp(dir / "stderr.txt");
+        kill(game, SIGTERM);
+        waitpid(game, nullptr, 0);
+        game = -1;
+        waitFor([&] { return x("search --name 'Toy Phone'").empty(); }, 10s);
+    }
+    for (pid_t p : spinners) {
+        kill(p, SIGKILL);
+        waitpid(p, nullptr, 0);
+    }
+}
+
+// At a wide and a tall window shape a click lands on the art where it shows, and a click on a bar,
+// even where a stretched picture would have had the play button, does nothing.
+TEST_F(WindowTest, ClicksMapThroughTheLetterboxAndBarsDoNothing) {
+    game = startGame({"--seed", "2"});
+    std::string win = findWindow();
+    ASSERT_FALSE(win.empty()) << slurp(dir / "stderr.txt");
+    ASSERT_TRUE(waitFor([&] { return onScreen("MainScreen"); }, 30s));
+
+    x("windowsize " + win + " 900 500"); // wide: bars left and right
+    ASSERT_TRUE(waitFor([&] { return size(win) == std::pair{900, 500}; }, 10s));
+    std::this_thread::sleep_for(1500ms);
+    clickAt(win, 628 * 900 / 768, (1024 - 632) * 500 / 1024); // the play button, were the frame stretched
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(onScreen("MainScreen")) << "a click on a bar acted";
+    click(win, {628, 632});
+    ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 20s));
+
+    x("windowsize " + win + " 420 900"); // tall: bars above and below
+    ASSERT_TRUE(waitFor([&] { return size(win) == std::pair{420, 900}; }, 10s));
+    std::this_thread::sleep_for(2500ms); // and the level list comes to rest
+    clickAt(win, 142 * 420 / 768, 80);   // over level 1's column, on the top bar
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(onScreen("LevelScreen")) << "a click on a bar acted";
+    click(win, {142, 372}); // level 1's card
+    EXPECT_TRUE(waitFor([&] { return !onScreen("LevelScreen"); }, 20s)) << slurp(dir / "trace.jsonl");
 }
 
 } // namespace

@@ -92,4 +92,26 @@ TEST_F(SdlAudioTest, WithoutADeviceItBehavesLikeTheHeadlessEngine) {
     EXPECT_FALSE(a.isLooping(music));
 }
 
+// Start-up decodes nothing: preloads wait for preloadNext, one file a call, and a missing one is
+// named then (once), not when the game asked.
+TEST_F(SdlAudioTest, PreloadsWaitForTheirTurn) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio a(dir.string());
+    ASSERT_TRUE(a.deviceOpen());
+    testing::internal::CaptureStderr();
+    a.preload("NotYetDecoded.mp3");
+    a.preload("Pop.mp3");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(a.preloadNext());
+    EXPECT_FALSE(a.preloadNext());
+    EXPECT_FALSE(a.preloadNext());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("NotYetDecoded.mp3 is missing"), std::string::npos) << err;
+    int pop = a.play("Pop.mp3");
+    EXPECT_TRUE(a.isActive(pop));
+    a.update(0.2); // a one-shot ends after its own length (50 ms)
+    EXPECT_FALSE(a.isActive(pop));
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // [SECTION] Set-up: window, settings, sound, Java side, trace and record, launch
-// [SECTION] Input: mouse and touch as the one touch, the back key, F11 and F12
-// [SECTION] The loop: 60 frames a second, background while minimised
+// [SECTION] The loop: 60 game frames a second, a present only when the picture changed
+// [SECTION] Input: mouse and touch as the one touch through the letterbox, the back key, F11 and F12
 #include "host/sdl/window_host.h"
 
 #include "engine/director.h"
@@ -21,19 +21,25 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace host::sdl {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using Clock = std::chrono::steady_clock;
+const Clock::duration kFrame =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
 
 void say(const std::string& line) {
     std::fprintf(stderr, "toyphone: %s\n", line.c_str());
@@ -61,11 +67,16 @@ class Window {
     void background(bool on);
     void screenshot();
     void frame();
+    void show();
+    void pacingReport(Clock::time_point now);
 
     const Options& options_;
     engine::Size frame_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::Renderer> composite_; // the frame with the Java side's overlay on top
+    uint64_t overlayLook_ = 0;
+    bool overlayShown_ = false;
     std::unique_ptr<SessionRecord> record_;
     std::unique_ptr<VisibleJava> java_;
     Trace* trace_ = nullptr;
@@ -73,6 +84,11 @@ class Window {
     uint64_t frames_ = 0;
     bool background_ = false;
     bool quit_ = false;
+    bool firstShown_ = false;
+    // --verbose: the gaps between presents, reported every few seconds.
+    Clock::time_point lastPresent_{}, reportAt_{};
+    std::vector<double> gaps_;
+    uint64_t presents_ = 0;
     // Who holds the one touch: nobody, the game or the Java side's stand-ins.
     enum class Holder { None, Game, Java } holder_ = Holder::None;
     bool mouseDown_ = false;
@@ -90,15 +106,13 @@ int Window::run() {
         return 1;
     }
     double aspect = options_.frame ? options_.frame->width / options_.frame->height : 3.0 / 4.0;
-    int w = 0, h = 0;
-    engine::SdlWindow::initialSize(aspect, w, h);
-    // The device frame is the window's first size, like a phone's screen; resizing only stretches it.
-    frame_ = options_.frame ? *options_.frame : engine::Size(float(w), float(h));
-    window_ = std::make_unique<engine::SdlWindow>("Toy Phone", w, h, 768, 1024);
+    window_ = std::make_unique<engine::SdlWindow>("Toy Phone", aspect, 768, 1024);
     if (!window_->ok()) {
         say("cannot open the window: " + window_->error());
         return 1;
     }
+    // The device frame is the window's first size, like a phone's screen; resizing letterboxes it.
+    frame_ = options_.frame ? *options_.frame : window_->firstSize();
     renderer_ = std::make_unique<engine::Renderer>(768, 1024);
 
     std::string settingsPath = options_.settings.empty() ? engine::defaultSettingsPath() : options_.settings;
@@ -122,15 +136,15 @@ int Window::run() {
     engine::Java java;
     engine::setJava(&java);
     JavaSide side;
-    java_ = std::make_unique<VisibleJava>(side, app_, VisibleJava::Config{frame_, options_.noAds, seed},
+    java_ = std::make_unique<VisibleJava>(side, app_, VisibleJava::Config{frame_, options_.showAds, seed},
                                           record_.get(), say);
     java_->install(java);
 
     engine::SdlAudio audio(engine::TextureCache::instance().assetDirectory());
     startApp(app_, trace, audio, frame_, seed, [this] { quit_ = true; });
 
-    auto& director = engine::Director::instance();
-    auto next = std::chrono::steady_clock::now();
+    auto next = Clock::now();
+    reportAt_ = next + std::chrono::seconds(5);
     while (!quit_) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             switch (e.type) {
@@ -180,29 +194,23 @@ int Window::run() {
         }
         if (quit_) break;
 
-        // [SECTION] The loop: 60 frames a second, background while minimised
-        auto now = std::chrono::steady_clock::now();
-        int steps = 0;
-        while (next <= now && !quit_) {
+        // [SECTION] The loop: 60 game frames a second, a present only when the picture changed
+        auto now = Clock::now();
+        bool stepped = false;
+        for (int steps = 0; next <= now && !quit_; next += kFrame) {
             if (++steps > 4) { // far behind (a stall): do not try to catch up
-                next = now;
+                next = now + kFrame;
                 break;
             }
             frame();
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(kFrame));
+            stepped = true;
         }
-        if (director.hasEnded()) quit_ = true;
         if (quit_) break;
-        if (!background_) {
-            renderer_->clear();
-            if (engine::Scene* scene = director.getRunningScene()) renderer_->renderScene(scene);
-            java_->draw(*renderer_);
-            window_->present(renderer_->pixels(), renderer_->stride());
-        }
-        auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
-        if (wait.count() > 0) SDL_Delay(static_cast<uint32_t>(wait.count()));
+        // One game frame, at most one present; a vsync'd present waits for the display itself.
+        if (stepped && !background_) show();
+        if (firstShown_) audio.preloadNext(); // one sound a frame, once the game is on screen
+        if (options_.verbose) pacingReport(Clock::now());
+        std::this_thread::sleep_until(next); // to the deadline, not to the next whole millisecond
     }
 
     trace.flush();
@@ -222,21 +230,72 @@ int Window::run() {
 void Window::frame() {
     ++frames_;
     if (record_) record_->setFrames(frames_);
-    auto& director = engine::Director::instance();
-    trace_->setFrames(frames_);
+    if (!stepFrame(frames_, *trace_, background_)) quit_ = true;
     if (frames_ % 60 == 0) trace_->flush(); // a killed window still leaves its trace
-    if (!background_ && director.isAnimating()) {
-        director.mainLoop(kFrame);
-        engine::audio().update(kFrame);
+    java_->update(static_cast<double>(frames_) * kFrameSeconds);
+}
+
+void Window::show() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return;
+    renderer_->renderScene(scene);
+    engine::PixelBox changed = renderer_->lastDamage();
+    const engine::PixelBox whole{0, 0, renderer_->width(), renderer_->height()};
+    // The Java side's overlay is drawn on a copy, so the renderer keeps the game's own last frame.
+    bool overlay = java_->shows();
+    if (java_->look() != overlayLook_ || overlay != overlayShown_) changed = whole;
+    overlayLook_ = java_->look();
+    overlayShown_ = overlay;
+    if (changed.empty()) return;
+    const engine::Renderer* shown = renderer_.get();
+    if (overlay) {
+        if (!composite_)
+            composite_ = std::make_unique<engine::Renderer>(renderer_->width(), renderer_->height());
+        std::memcpy(composite_->pixels(), renderer_->pixels(),
+                    size_t(renderer_->stride()) * renderer_->height());
+        java_->draw(*composite_);
+        shown = composite_.get();
     }
-    java_->update(static_cast<double>(frames_) * kFrame);
+    window_->present(shown->pixels(), shown->stride(), changed);
+    auto now = Clock::now();
+    if (!firstShown_) {
+        firstShown_ = true;
+        if (options_.verbose)
+            say(std::string("the first frame is on screen, drawn ") +
+                (window_->softwarePath() ? "into the window surface"
+                 : window_->vsync()      ? "by the renderer with vsync"
+                                         : "by the renderer"));
+    } else {
+        gaps_.push_back(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+    }
+    lastPresent_ = now;
+    ++presents_;
+}
+
+void Window::pacingReport(Clock::time_point now) {
+    if (now < reportAt_) return;
+    reportAt_ = now + std::chrono::seconds(5);
+    std::sort(gaps_.begin(), gaps_.end());
+    auto at = [&](double q) { return gaps_.empty() ? 0.0 : gaps_[size_t(q * double(gaps_.size() - 1))]; };
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "window: %llu presents in 5 s, gaps between them p50 %.1f ms, p99 %.1f ms",
+                  static_cast<unsigned long long>(presents_), at(0.5), at(0.99));
+    say(line);
+    gaps_.clear();
+    presents_ = 0;
 }
 
 // [SECTION] Input: mouse and touch as the one touch, the back key, F11 and F12
 
 void Window::pointer(engine::TouchPhase phase, engine::Vec2 at) {
-    engine::Size s = window_->size();
-    engine::Vec2 view{at.x * frame_.width / s.width, at.y * frame_.height / s.height};
+    // Through the letterbox: the picture is the device frame; a touch that begins on a bar does nothing
+    // and one that wanders onto a bar stays at the picture's edge.
+    engine::Rect pic = window_->picture();
+    if (phase == engine::TouchPhase::Began && !pic.containsPoint(at)) return;
+    float u = std::clamp((at.x - pic.minX()) / pic.size.width, 0.0f, 1.0f);
+    float v = std::clamp((at.y - pic.minY()) / pic.size.height, 0.0f, 1.0f);
+    engine::Vec2 view{u * frame_.width, v * frame_.height};
     Point design = viewToDesign(view, frame_);
     if (phase == engine::TouchPhase::Began) holder_ = java_->touchBegan(design) ? Holder::Java : Holder::Game;
     if (holder_ == Holder::Java) {
@@ -277,6 +336,10 @@ void Window::windowEvent(const SDL_WindowEvent& w) {
         w.event == SDL_WINDOWEVENT_MAXIMIZED)
         background(false);
     if (w.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_->invalidate();
+        overlayLook_ = ~uint64_t(0); // present at the next frame even when nothing moves
+    }
 }
 
 void Window::background(bool on) {
