@@ -80,13 +80,15 @@ TEST_F(SettingsFile, CorruptFileIsKeptAsideWithItsContent) {
     EXPECT_EQ(readFile(path + ".corrupt-1"), bad[0]);
 }
 
-TEST_F(SettingsFile, UnreadablePathIsMovedAsideToo) {
+TEST_F(SettingsFile, AFolderAtThePathIsNeverTouched) {
     fs::create_directories(fs::path(path) / "inner"); // a folder where the file should be
     FileSettings s(path);
     EXPECT_EQ(s.getInt("k", 9), 9);
-    EXPECT_TRUE(fs::is_directory(path + ".corrupt-1/inner"));
     s.setBool("k", true);
-    EXPECT_TRUE(FileSettings(path).getBool("k"));
+    EXPECT_TRUE(s.getBool("k")); // kept in memory for the run
+    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inner"));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
 }
 
 TEST_F(SettingsFile, UnknownKeysAndWrongTypesSurviveOtherWrites) {
