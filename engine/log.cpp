@@ -65,22 +65,6 @@ void warn(std::string_view text) {
     std::fprintf(stderr, "toyphone: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-std::string quoteToken(std::string_view token) {
-    constexpr size_t kShown = 80;
-    auto continues = [&](size_t i) { return (static_cast<unsigned char>(token[i]) & 0xC0) == 0x80; };
-    // 80 characters of UTF-8 text (a continuation byte belongs to the character before it), and never
-    // more than 4 bytes a character for text that is not UTF-8.
-    size_t end = 0;
-    for (size_t chars = 0; end < token.size() && end < 4 * kShown && chars < kShown; ++chars)
-        for (++end; end < token.size() && continues(end) && end < 4 * kShown;)
-            ++end;
-    std::string out = "'";
-    for (char c : token.substr(0, end))
-        out += c == '\0' ? std::string_view("\\0") : std::string_view(&c, 1);
-    if (end < token.size()) out += "...";
-    return out + "'";
-}
-
 void warnf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -2,7 +2,6 @@
 // Two kinds of text leave the engine: the game's own debug-log lines (traced, and echoed to stderr
 // when verbose) and engine diagnostics such as a missing asset (stderr only, each message once, so a
 // missing file looked up every frame does not flood the terminal).
-#include <string>
 #include <string_view>
 
 namespace engine {
@@ -12,10 +11,6 @@ void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void warn(std::string_view text);
 void warnf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// A token from a file or a command line as a message shows it: at most 80 characters (then "..."),
-// a NUL as \0, so one odd line cannot flood the terminal or cut the message short.
-std::string quoteToken(std::string_view token);
 
 // Echo the game's log lines to stderr (off by default; the trace has them anyway).
 void setVerboseLog(bool on);

@@ -3,6 +3,7 @@
 #include "engine/file_write.h"
 #include "engine/log.h"
 #include "engine/recorder.h"
+#include "engine/text.h"
 
 #include <nlohmann/json.hpp>
 
