@@ -339,9 +339,10 @@ void FileSettings::adopt(Reading r) {
     for (size_t i = 0; i < r.lost.size() && i < 3; ++i)
         keys += (i ? ", " : "") + quoteToken(r.lost[i]);
     if (r.lost.size() > 3) keys += ", ...";
-    std::string what = shown + "has " + std::to_string(r.lost.size()) +
-                       (r.lost.size() == 1 ? " value" : " values") + " that cannot be read or kept (" + keys +
-                       "), which take their defaults";
+    bool one = r.lost.size() == 1;
+    std::string what = shown + "has " + std::to_string(r.lost.size()) + (one ? " value" : " values") +
+                       " that cannot be read or kept (" + keys + "), which " +
+                       (one ? "takes its default" : "take their defaults");
     std::string aside = setAside(file_, true, r.text);
     if (aside.empty()) {
         writable_ = false;
