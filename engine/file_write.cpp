@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -28,12 +30,14 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+constexpr const char* kTempMark = ".tmp-";
+
 // A fresh name for each try: the process, a counter and a random part, so neither another process
 // nor a name planted in advance can be the one opened.
 std::string tempName(const std::string& base) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 rng{std::random_device{}()};
-    return base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+    return base + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(rng() % 1000000);
 }
 
@@ -99,6 +103,22 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
     ::fsync(folder); // the rename is only durable once the folder is synced too
     ::close(folder);
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path target(linkTarget(path));
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + kTempMark;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        std::error_code typeError;
+        if (pid <= 0 || !it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
 }
 
 } // namespace engine

@@ -14,4 +14,8 @@ std::string linkTarget(const std::string& path);
 // never opened). False with the reason in `error`; the old file is then as it was.
 bool replaceFile(const std::string& path, const std::string& data, std::string& error);
 
+// Removes the temporary files replaceFile left beside linkTarget(path) in processes that have since
+// ended (killed in the middle of a write); another running writer's are left alone.
+void removeStaleTemporaries(const std::string& path);
+
 } // namespace engine

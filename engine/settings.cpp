@@ -306,6 +306,7 @@ FileSettings::Reading FileSettings::read() const {
 }
 
 FileSettings::FileSettings(std::string path) : path_(std::move(path)), file_(linkTarget(path_)) {
+    removeStaleTemporaries(file_);
     adopt(read());
 }
 

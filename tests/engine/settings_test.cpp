@@ -164,6 +164,10 @@ TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
     }
     EXPECT_GT(lastSeen, 0) << "the writer never got a write done";
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    // The next start clears the temporary files the killed writers left.
+    FileSettings next(path);
+    EXPECT_EQ(next.getInt("counter"), lastSeen);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
 }
 
 // Two games write the same file as fast as they can while a third keeps reading it and starting on it:
