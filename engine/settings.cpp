@@ -212,6 +212,34 @@ bool splitObject(std::string_view text, std::vector<Member>& members) {
 
 } // namespace
 
+namespace {
+
+// Writers of one settings folder take turns (an advisory lock on the folder, so no file of its own).
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& file) {
+        std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+FileSettings::FileStamp FileSettings::stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 // What was found at the settings path.
 struct FileSettings::Reading {
     enum Found { Missing, Document, Unusable, Moved } found = Missing;
@@ -255,7 +283,7 @@ FileSettings::Reading FileSettings::read() const {
         r.problem = "cannot be read (" + errorText(errno) + ")";
         return r;
     }
-    r.stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    r.stamp = stampOf(st);
     char buf[4096];
     int err = 0;
     while (r.text.size() <= static_cast<size_t>(kMaxFileSize)) {
@@ -306,6 +334,7 @@ FileSettings::Reading FileSettings::read() const {
 }
 
 FileSettings::FileSettings(std::string path) : path_(std::move(path)), file_(linkTarget(path_)) {
+    FolderLock lock(file_); // a file without the values it lost is written at once
     removeStaleTemporaries(file_);
     adopt(read());
 }
@@ -365,30 +394,6 @@ void FileSettings::storeBool(const std::string& key, bool value) {
     save(key);
 }
 
-namespace {
-
-// Writers of one settings folder take turns (an advisory lock on the folder, so no file of its own).
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& file) {
-        std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-  private:
-    int fd_ = -1;
-};
-
-} // namespace
-
 void FileSettings::save(const std::string& key) {
     if (!writable_) return;
     std::error_code ec;
@@ -397,10 +402,7 @@ void FileSettings::save(const std::string& key) {
     FolderLock lock(file_);
     // Another game wrote the file since: this write changes only its own key in what is there now.
     struct stat st;
-    FileStamp now;
-    if (::stat(file_.c_str(), &st) == 0)
-        now = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    if (!(now == stamp_) && now.ino != 0) {
+    if (::stat(file_.c_str(), &st) == 0 && !(stampOf(st) == stamp_)) {
         nlohmann::json mine = doc_->object[key];
         adopt(read());
         if (!writable_) return;
@@ -419,8 +421,7 @@ void FileSettings::writeDocument() {
         return;
     }
     struct stat st;
-    if (::stat(file_.c_str(), &st) == 0)
-        stamp_ = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (::stat(file_.c_str(), &st) == 0) stamp_ = stampOf(st);
 }
 
 // ---- one window at a time ----

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+struct stat;
+
 namespace engine {
 
 class Settings {
@@ -66,6 +68,7 @@ class FileSettings : public MemorySettings {
         long nsec = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    static FileStamp stampOf(const struct stat& st);
     struct Reading;
     Reading read() const;
     void adopt(Reading r);
