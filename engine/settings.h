@@ -3,6 +3,9 @@
 // A key holding a value of another type reads as the default and is kept until the game writes it.
 #include <memory>
 #include <string>
+#include <sys/types.h>
+
+struct stat;
 
 namespace engine {
 
@@ -37,9 +40,16 @@ class MemorySettings : public Settings {
     std::unique_ptr<Document> doc_;
 };
 
-// A JSON object file. Each write replaces the file atomically and durably, so a crash at any moment
-// leaves the old or the new file. A corrupt or unreadable file is moved aside (never overwritten or
-// deleted) and the store starts from defaults.
+// A JSON object file. Each write replaces the file atomically and durably through a temporary file of
+// its own, so a crash, a reader or another game on the same file only ever sees a whole file; writers
+// take turns, and each write changes only its own key in what another game wrote meanwhile. A settings
+// path that is a link is written through to its target. What the store cannot use is never lost:
+// - a file that is not valid JSON, not an object or over 1 MiB is moved aside and the store starts
+//   from defaults;
+// - a value that cannot be read, or is nested or sized beyond anything the game writes, takes its
+//   default while every other value is kept; the original file is kept aside once;
+// - a folder, device or pipe at the path, or a file that may not be read, is never touched: the game
+//   plays with its values in memory.
 class FileSettings : public MemorySettings {
   public:
     explicit FileSettings(std::string path);
@@ -50,11 +60,40 @@ class FileSettings : public MemorySettings {
     void storeBool(const std::string& key, bool value) override;
 
   private:
-    void load();
-    void save();
+    struct FileStamp {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        time_t sec = 0;
+        long nsec = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const struct stat& st);
+    struct Reading;
+    Reading read() const;
+    void adopt(Reading r);
+    void save(const std::string& key);
+    void writeDocument();
 
     std::string path_;
-    bool writable_ = true; // false when a bad file could not be moved aside: it must not be replaced
+    std::string file_;     // where the file really is: the target when path_ is a link
+    FileStamp stamp_;      // the file as this store last read or wrote it
+    bool writable_ = true; // false when the path must not be replaced
+};
+
+// One window at a time on one settings file: held() while this object lives, unless another
+// process already holds the same file. Released however the process ends.
+class SettingsClaim {
+  public:
+    explicit SettingsClaim(const std::string& path);
+    ~SettingsClaim();
+    SettingsClaim(const SettingsClaim&) = delete;
+    SettingsClaim& operator=(const SettingsClaim&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = true;
 };
 
 // $XDG_DATA_HOME/toyphone/settings.json, else ~/.local/share/toyphone/settings.json.

@@ -20,7 +20,7 @@ int runHeadless(const Options& o) {
         std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
         return 2;
     }
-    Trace trace(out);
+    Trace trace(out, o.trace);
     RunConfig config;
     if (o.frame) config.frame = *o.frame;
     config.seed = o.seed.value_or(0);
@@ -30,7 +30,7 @@ int runHeadless(const Options& o) {
     Runner runner(app, trace, config);
     int code = runner.run(std::get<Script>(loaded));
     trace.flush();
-    return code;
+    return code == 0 && trace.failed() ? 1 : code;
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/options.h"
 
+#include "engine/text.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -117,14 +119,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             if (!value(v)) return r;
             o.frame = parseFrame(v);
             if (!o.frame) {
-                r.error = "bad frame size '" + v + "' (WxH, e.g. 1080x1920)";
+                r.error = "bad frame size " + engine::quoteToken(v) + " (WxH, e.g. 1080x1920)";
                 return r;
             }
         } else if (a == "--monkey") {
             if (!value(v)) return r;
             uint32_t seed = 0;
             if (!parseUnsigned(v, seed)) {
-                r.error = "bad monkey seed '" + v + "' (0 to 4294967295)";
+                r.error = "bad monkey seed " + engine::quoteToken(v) + " (0 to 4294967295)";
                 return r;
             }
             o.monkey = seed;
@@ -132,7 +134,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             if (!value(v)) return r;
             uint32_t n = 0;
             if (!parseUnsigned(v, n) || n == 0) {
-                r.error = "bad event count '" + v + "' (1 to 4294967295)";
+                r.error = "bad event count " + engine::quoteToken(v) + " (1 to 4294967295)";
                 return r;
             }
             o.events = n;
@@ -140,18 +142,20 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             if (!value(v)) return r;
             uint32_t seed = 0;
             if (!parseUnsigned(v, seed)) {
-                r.error = "bad seed '" + v + "' (0 to 4294967295)";
+                r.error = "bad seed " + engine::quoteToken(v) + " (0 to 4294967295)";
                 return r;
             }
             o.seed = seed;
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option " + engine::quoteToken(a);
             return r;
         }
     }
     if (o.monkey && (o.headless || !o.script.empty())) r.error = "--monkey plays without a script";
     if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
     if (!o.headless && !o.script.empty()) r.error = "--script needs --headless";
+    if ((o.headless || o.monkey) && !o.record.empty())
+        r.error = "--record needs the window (a headless run plays a script)";
     if (!o.headless && !o.shots.empty()) r.error = "--shots needs --headless (the window saves F12 shots)";
     return r;
 }

@@ -8,7 +8,6 @@
 #include "engine/settings.h"
 #include "engine/view.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace host {
@@ -56,7 +55,7 @@ int Runner::run(const Script& script) {
         trace_.flush();
     }
     trace_.flush();
-    return 0;
+    return outputFailed_ ? 1 : 0;
 }
 
 void Runner::launch() {
@@ -85,8 +84,7 @@ void Runner::shot(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(config_.shotsDir, ec);
     std::string path = (std::filesystem::path(config_.shotsDir) / (name + ".png")).string();
-    if (!renderer_->writePng(path))
-        std::fprintf(stderr, "toyphone: could not write the shot %s\n", path.c_str());
+    if (!renderer_->writePng(path)) outputFailed_ = true; // the renderer has said so
 }
 
 void Runner::execute(const Command& c) {

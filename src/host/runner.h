@@ -35,7 +35,8 @@ class Runner {
     Runner(App& app, Trace& trace, RunConfig config);
     ~Runner(); // hands the engine's settings, audio, Java facility, device and recorder back
 
-    // Plays every line; stops early when the game ends the director. Answers the exit code (0).
+    // Plays every line; stops early when the game ends the director. Answers the exit code: 0, or 1
+    // when a shot could not be written.
     int run(const Script& script);
 
     bool launched() const { return launched_; }
@@ -61,6 +62,7 @@ class Runner {
     bool launched_ = false;
     bool background_ = false;
     bool ended_ = false;
+    bool outputFailed_ = false;
     uint64_t frames_ = 0;
 };
 

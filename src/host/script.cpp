@@ -1,7 +1,10 @@
 #include "host/script.h"
 
+#include "engine/text.h"
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +19,13 @@ struct LineError {
     std::string message;
 };
 
+// The white space words are split by: the C locale's, \v and \f included.
+constexpr const char* kSpace = " \t\v\f\r";
+
+std::string q(const std::string& token) {
+    return engine::quoteToken(token);
+}
+
 std::vector<std::string> splitWords(const std::string& s) {
     std::vector<std::string> words;
     std::istringstream in(s);
@@ -28,33 +38,33 @@ double number(const std::string& word) {
     double v = 0;
     auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (err != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
-        throw LineError{"bad number '" + word + "'"};
+        throw LineError{"bad number " + q(word)};
     return v;
 }
 
 float coordinate(const std::string& word) {
     double v = number(word);
-    if (std::fabs(v) > 1e7) throw LineError{"coordinate '" + word + "' is out of range"};
+    if (std::fabs(v) > 1e7) throw LineError{"coordinate " + q(word) + " is out of range"};
     return static_cast<float>(v);
 }
 
 int framesOf(const std::string& word) {
     double s = number(word);
-    if (s < 0) throw LineError{"a duration cannot be negative: '" + word + "'"};
-    if (s > kMaxSeconds) throw LineError{"a duration of at most 1000000 seconds, not '" + word + "'"};
+    if (s < 0) throw LineError{"a duration cannot be negative: " + q(word)};
+    if (s > kMaxSeconds) throw LineError{"a duration of at most 1000000 seconds, not " + q(word)};
     return static_cast<int>(std::llround(s * 60));
 }
 
 int integer(const std::string& word) {
     int v = 0;
     auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (err != std::errc() || end != word.data() + word.size()) throw LineError{"bad integer '" + word + "'"};
+    if (err != std::errc() || end != word.data() + word.size()) throw LineError{"bad integer " + q(word)};
     return v;
 }
 
 void expectArgs(const std::vector<std::string>& w, size_t n, const char* what) {
     if (w.size() - 1 != n)
-        throw LineError{"'" + w[0] + "' takes " + what + ", got " + std::to_string(w.size() - 1) +
+        throw LineError{q(w[0]) + " takes " + what + ", got " + std::to_string(w.size() - 1) +
                         (w.size() == 2 ? " argument" : " arguments")};
 }
 
@@ -74,7 +84,7 @@ cmd::Clock clockTime(const std::string& word) {
             if (hours < 24 && minutes < 60) return {hours, minutes};
         }
     }
-    throw LineError{"bad clock time '" + word + "' (HH:MM, 00:00 to 23:59)"};
+    throw LineError{"bad clock time " + q(word) + " (HH:MM, 00:00 to 23:59)"};
 }
 
 bool isShotName(const std::string& s) {
@@ -85,17 +95,17 @@ bool isShotName(const std::string& s) {
 
 // `java NAME TEXT`: TEXT is the raw rest of the line after one space, so it may hold spaces or '#'.
 cmd::JavaAnswer javaAnswer(const std::string& line) {
-    size_t start = line.find_first_not_of(" \t");
-    size_t nameStart = line.find_first_not_of(" \t", start + 4);
+    size_t start = line.find_first_not_of(kSpace);
+    size_t nameStart = line.find_first_not_of(kSpace, start + 4);
     if (nameStart == std::string::npos) throw LineError{"'java' takes a query name and its answer"};
-    size_t nameEnd = line.find_first_of(" \t", nameStart);
+    size_t nameEnd = line.find_first_of(kSpace, nameStart);
     std::string name = line.substr(nameStart, nameEnd == std::string::npos ? nameEnd : nameEnd - nameStart);
     bool known = false;
     for (const char* q : kJavaQueries)
         known = known || name == q;
     if (!known)
-        throw LineError{"unknown Java query '" + name +
-                        "' (isIconLoaded, isLoadinterstitialAd or bannerHeight)"};
+        throw LineError{"unknown Java query " + q(name) +
+                        " (isIconLoaded, isLoadinterstitialAd or bannerHeight)"};
     std::string text = nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1);
     return {name, text};
 }
@@ -111,7 +121,7 @@ Command parseLine(const std::string& line) {
     if (c == "frame") {
         if (w.size() > 2) expectArgs(w, 1, "at most 1 argument (frames)");
         int n = w.size() == 2 ? integer(w[1]) : 1;
-        if (n < 0 || n > kMaxSeconds * 60) throw LineError{"a frame count of 0 or more, not '" + w[1] + "'"};
+        if (n < 0 || n > kMaxSeconds * 60) throw LineError{"a frame count of 0 or more, not " + q(w[1])};
         return cmd::Frame{n};
     }
     if (c == "down" || c == "move" || c == "up" || c == "tap") {
@@ -128,7 +138,7 @@ Command parseLine(const std::string& line) {
     }
     if (c == "key") {
         expectArgs(w, 1, "1 argument (back)");
-        if (w[1] != "back") throw LineError{"unknown key '" + w[1] + "' (only 'back')"};
+        if (w[1] != "back") throw LineError{"unknown key " + q(w[1]) + " (only 'back')"};
         return cmd::KeyBack{};
     }
     if (c == "java") return javaAnswer(line);
@@ -141,16 +151,18 @@ Command parseLine(const std::string& line) {
         if (w[1] == "loaded") return cmd::RewardCall{cmd::Reward::Loaded};
         if (w[1] == "failed") return cmd::RewardCall{cmd::Reward::Failed};
         if (w[1] == "earned") return cmd::RewardCall{cmd::Reward::Earned};
-        throw LineError{"unknown reward '" + w[1] + "' (loaded, failed or earned)"};
+        throw LineError{"unknown reward " + q(w[1]) + " (loaded, failed or earned)"};
     }
     if (c == "store") {
         expectArgs(w, 3, "3 arguments (int|bool KEY VALUE)");
+        if (!engine::validUtf8(w[2])) throw LineError{"the key " + q(w[2]) + " is not UTF-8 text"};
         if (w[1] == "int") return cmd::StoreInt{w[2], integer(w[3])};
         if (w[1] == "bool") {
-            if (w[3] != "true" && w[3] != "false") throw LineError{"bad bool '" + w[3] + "' (true or false)"};
+            if (w[3] != "true" && w[3] != "false")
+                throw LineError{"bad bool " + q(w[3]) + " (true or false)"};
             return cmd::StoreBool{w[2], w[3] == "true"};
         }
-        throw LineError{"unknown store type '" + w[1] + "' (int or bool)"};
+        throw LineError{"unknown store type " + q(w[1]) + " (int or bool)"};
     }
     if (c == "clock") {
         expectArgs(w, 1, "1 argument (HH:MM)");
@@ -158,7 +170,7 @@ Command parseLine(const std::string& line) {
     }
     if (c == "shot") {
         expectArgs(w, 1, "1 argument (a name)");
-        if (!isShotName(w[1])) throw LineError{"bad shot name '" + w[1] + "' (letters, digits, _ - .)"};
+        if (!isShotName(w[1])) throw LineError{"bad shot name " + q(w[1]) + " (letters, digits, _ - .)"};
         return cmd::Shot{w[1]};
     }
     if (c == "launch" || c == "background" || c == "foreground" || c == "dump") {
@@ -168,7 +180,7 @@ Command parseLine(const std::string& line) {
         if (c == "foreground") return cmd::Foreground{};
         return cmd::Dump{};
     }
-    throw LineError{"unknown command '" + c + "'"};
+    throw LineError{"unknown command " + q(c)};
 }
 
 } // namespace
@@ -182,7 +194,9 @@ bool needsLaunch(const Command& c) {
 std::variant<Script, ParseError> parseScript(const std::string& text, const std::string& file) {
     Script script;
     int launchedAt = 0; // line of the command that launches the game, 0 = not yet
-    std::istringstream in(text);
+    // A byte-order mark some editors put before the first line is no part of it.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
@@ -209,10 +223,12 @@ std::variant<Script, ParseError> parseScript(const std::string& text, const std:
 }
 
 std::variant<Script, ParseError> loadScript(const std::string& path) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ParseError{path + ": cannot read the script"};
+    if (!in || std::filesystem::is_directory(path, ec)) return ParseError{path + ": cannot read the script"};
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return ParseError{path + ": cannot read the script"};
     return parseScript(ss.str(), path);
 }
 

@@ -1,9 +1,11 @@
 #include "host/session_record.h"
 
+#include "engine/file_write.h"
 #include "host/design_space.h"
 
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace host {
 
@@ -37,14 +39,15 @@ void SessionRecord::command(const std::string& line) {
 
 bool SessionRecord::save(const std::string& path) {
     catchUp();
-    std::string tmp = path + ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f << out_.str();
-        if (!f.flush()) return false;
+    std::string text = out_.str();
+    // A pipe or a device (standard output, say) is written as it is; a file is replaced whole.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::ofstream f(path, std::ios::binary);
+        return f && f.write(text.data(), static_cast<std::streamsize>(text.size())) && f.flush();
     }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    std::string error;
+    return engine::replaceFile(path, text, error);
 }
 
 } // namespace host

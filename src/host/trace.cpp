@@ -178,13 +178,24 @@ void Trace::event(const std::string& ev, const nlohmann::ordered_json& fields) {
         append(line, it.value());
     }
     line += "}\n";
+    if (failed_) return;
     out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    check();
+}
+
+void Trace::check() {
+    if (failed_ || *out_) return;
+    failed_ = true;
+    std::fprintf(stderr, "toyphone: cannot write the trace %s\n",
+                 name_ == "-" ? "to standard output" : name_.c_str());
 }
 
 void Trace::flush() {
     if (!out_) return;
     std::lock_guard lock(mutex_);
+    if (failed_) return;
     out_->flush();
+    check();
 }
 
 void Trace::scene(const std::string& op, const engine::Scene* now, size_t depth) {

@@ -33,7 +33,14 @@ bool openTraceOutput(const std::string& path, std::ofstream& file, std::ostream*
 
 class Trace : public engine::Recorder {
   public:
-    explicit Trace(std::ostream* out) : out_(out) {} // null: record nothing
+    // null: record nothing. `name` is what a failed write names (the --trace argument).
+    explicit Trace(std::ostream* out, std::string name = "-") : out_(out), name_(std::move(name)) {}
+
+    // Whether a write failed (said once on standard error; nothing more is written after it).
+    bool failed() const {
+        std::lock_guard lock(mutex_);
+        return failed_;
+    }
 
     // Game time in frames of 1/60 s since launch; the `t` of every line written from now on.
     void setFrames(uint64_t frames) { frames_.store(frames, std::memory_order_relaxed); }
@@ -68,8 +75,12 @@ class Trace : public engine::Recorder {
     void log(const std::string& text) override;
 
   private:
+    void check(); // under mutex_: notices a failed write
+
     std::ostream* out_;
-    std::mutex mutex_;
+    std::string name_;
+    bool failed_ = false;
+    mutable std::mutex mutex_;
     std::atomic<uint64_t> frames_{0};
 };
 

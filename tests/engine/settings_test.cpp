@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -80,13 +81,15 @@ TEST_F(SettingsFile, CorruptFileIsKeptAsideWithItsContent) {
     EXPECT_EQ(readFile(path + ".corrupt-1"), bad[0]);
 }
 
-TEST_F(SettingsFile, UnreadablePathIsMovedAsideToo) {
+TEST_F(SettingsFile, AFolderAtThePathIsNeverTouched) {
     fs::create_directories(fs::path(path) / "inner"); // a folder where the file should be
     FileSettings s(path);
     EXPECT_EQ(s.getInt("k", 9), 9);
-    EXPECT_TRUE(fs::is_directory(path + ".corrupt-1/inner"));
     s.setBool("k", true);
-    EXPECT_TRUE(FileSettings(path).getBool("k"));
+    EXPECT_TRUE(s.getBool("k")); // kept in memory for the run
+    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inner"));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
 }
 
 TEST_F(SettingsFile, UnknownKeysAndWrongTypesSurviveOtherWrites) {
@@ -161,6 +164,50 @@ TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
     }
     EXPECT_GT(lastSeen, 0) << "the writer never got a write done";
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    // The next start clears the temporary files the killed writers left.
+    FileSettings next(path);
+    EXPECT_EQ(next.getInt("counter"), lastSeen);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
+}
+
+// Two games write the same file as fast as they can while a third keeps reading it and starting on it:
+// every read finds a whole file, neither writer's count ever goes back, and nothing is set aside.
+class SettingsThreads : public SettingsFile {};
+
+TEST_F(SettingsThreads, TwoWritersAndAReaderSeeOnlyWholeFiles) {
+    constexpr int kWrites = 300;
+    writeFile("{\"Kept\": 7}");
+    std::atomic<int> writersDone{0};
+    auto writer = [&](const char* key) {
+        FileSettings s(path);
+        for (int i = 1; i <= kWrites; ++i)
+            s.setInt(key, i);
+        ++writersDone;
+    };
+    std::thread a(writer, "A"), b(writer, "B");
+    int lastA = 0, lastB = 0, reads = 0, bad = 0, backwards = 0;
+    while (writersDone < 2) {
+        ++reads;
+        auto doc = nlohmann::json::parse(readFile(path), nullptr, false);
+        if (!doc.is_object() || doc.value("Kept", 0) != 7) {
+            ++bad;
+            continue;
+        }
+        int nowA = doc.value("A", 0), nowB = doc.value("B", 0);
+        backwards += nowA < lastA || nowB < lastB;
+        lastA = nowA, lastB = nowB;
+        FileSettings started(path); // a game started meanwhile finds the same values
+        backwards +=
+            started.getInt("A") < lastA || started.getInt("B") < lastB || started.getInt("Kept") != 7;
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(bad, 0) << "torn or empty reads in " << reads;
+    EXPECT_EQ(backwards, 0);
+    EXPECT_EQ(onDisk(), nlohmann::json({{"Kept", 7}, {"A", kWrites}, {"B", kWrites}}));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1)
+        << "a temp file left";
 }
 
 } // namespace

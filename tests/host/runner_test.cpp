@@ -14,6 +14,7 @@
 #include "engine/task_queue.h"
 #include "engine/view.h"
 #include "services/JavaClasses.h"
+#include "support/replay.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -243,6 +245,85 @@ TEST_F(RunnerTest, ShotWritesAPngOfTheFrame) {
     EXPECT_EQ(be32(16), 768);
     EXPECT_EQ(be32(20), 1024);
     std::filesystem::remove_all(dir);
+}
+
+// How the game binary ends on outputs it cannot write and input it cannot use: each case once, with
+// the line that says why.
+TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("toyphone-runner-errors-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "plain.txt") << "a file, not a folder\n";
+    const std::string bin = replay::shellQuote(replay::binaryPath());
+    const std::string x81(81, 'x');
+    struct Case {
+        const char* name;
+        std::string script; // written to run.script; the command line names it as $S
+        std::string args;
+        int code;
+        std::string said; // a line of standard error holds this ("" = nothing said)
+    };
+    const Case cases[] = {
+        {"good run", "wait 0.1\n", "--headless --script $S", 0, ""},
+        {"trace to a full disk", "wait 0.1\n", "--headless --script $S --trace /dev/full", 1,
+         "toyphone: cannot write the trace /dev/full\n"},
+        {"trace to a full standard output", "wait 0.1\n", "--headless --script $S --trace - >/dev/full", 1,
+         "toyphone: cannot write the trace to standard output\n"},
+        {"shots where no folder can be", "frame\nshot a\n",
+         "--headless --script $S --shots " + (dir / "plain.txt/shots").string(), 1, "cannot write"},
+        {"script that is a folder", "", "--headless --script " + dir.string(), 2,
+         dir.string() + ": cannot read the script\n"},
+        {"record with headless", "wait 0.1\n",
+         "--headless --script $S --record " + (dir / "r.script").string(), 2,
+         "toyphone: --record needs the window"},
+        {"store key not UTF-8", "store int \xff\xfe 1\n", "--headless --script $S", 2,
+         "run.script:1: the key '\xff\xfe' is not UTF-8 text\n"},
+        {"byte-order mark, vertical tab, form feed",
+         "\xEF\xBB\xBFwait 0.1\n\v frame\n\fjava isIconLoaded YES\n", "--headless --script $S", 0, ""},
+        {"long token", "wait " + x81 + "\n", "--headless --script $S", 2,
+         "run.script:1: bad number '" + x81.substr(1) + "...'\n"},
+        {"NUL in a token", std::string("frame 1\0002\n", 10), "--headless --script $S", 2,
+         "run.script:1: bad integer '1\\02'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path script = dir / "run.script";
+        std::ofstream(script, std::ios::binary) << c.script;
+        std::string args = c.args;
+        if (auto at = args.find("$S"); at != std::string::npos) args.replace(at, 2, script.string());
+        const fs::path err = dir / "stderr.txt";
+        int status = std::system((bin + " " + args + " 2>" + err.string() +
+                                  (args.find('>') == std::string::npos ? " >/dev/null" : ""))
+                                     .c_str());
+        std::ifstream in(err);
+        std::string said((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << said;
+        if (c.said.empty())
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    fs::remove_all(dir);
+}
+
+// A second window on settings another game holds says so and ends before it opens anything.
+TEST(RunnerErrors, ASecondWindowOnTheSameSettingsSaysTheGameIsOpen) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("toyphone-claimed-" + std::to_string(getpid()) + ".json");
+    engine::SettingsClaim first(path.string());
+    ASSERT_TRUE(first.held());
+    EXPECT_FALSE(engine::SettingsClaim(path.string()).held());
+    auto err = path.string() + ".err";
+    int status = std::system(
+        (replay::shellQuote(replay::binaryPath()) + " --settings " + path.string() + " >/dev/null 2>" + err)
+            .c_str());
+    std::ifstream in(err);
+    std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_NE(said.find("the game is already open"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the settings were touched";
+    std::filesystem::remove(err);
 }
 
 TEST(JavaSide, EveryMethodIsRegisteredAndQueriesAnswerTheirDefaults) {

@@ -1,15 +1,20 @@
 // The stored settings on a disk that refuses writes: a read-only folder and a full disk (a file-size
 // limit of zero, which fails every write the way a full disk does). The game plays on with its
-// counters in memory, says so in one line, and the old file stays exactly as it was.
+// counters in memory, says so in one line, and the old file stays exactly as it was. Then the
+// settings at hostile paths and in hostile files (below).
 #include "support/replay.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -136,5 +141,189 @@ INSTANTIATE_TEST_SUITE_P(Faults, SettingsFaults, ::testing::Values(Fault::ReadOn
                          [](const auto& info) {
                              return info.param == Fault::ReadOnlyFolder ? "ReadOnlyFolder" : "FullDisk";
                          });
+
+// Hostile settings paths and files: links planted at the temporary name or standing for the file, a
+// folder, a pipe or a device instead of a file, files too large, too deep, with numbers no double
+// holds, keys that are not UTF-8, a read-only file. In each the game starts and plays to the end,
+// writes nothing but its own file (and what it sets aside beside it), and keeps every value it can read.
+
+struct TimedRun {
+    int exitCode = -1;
+    bool hung = false;
+    std::string stderrText;
+};
+
+// The game in its own process; one that has not ended after `limit` is killed and counts as hung
+// (a pipe that waits for a writer, a device read without end).
+TimedRun runGame(const fs::path& dir, const std::string& settings, std::chrono::seconds limit) {
+    fs::path script = dir / "run.script", err = dir / "stderr.txt";
+    std::ofstream(script) << "store int LevelPlay1 1\nlaunch\nwait 1\n";
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* e = std::freopen(err.c_str(), "w", stderr);
+        (void)e;
+        std::string bin = replay::binaryPath();
+        execl(bin.c_str(), bin.c_str(), "--headless", "--script", script.c_str(), "--settings",
+              settings.c_str(), static_cast<char*>(nullptr));
+        _exit(91);
+    }
+    TimedRun r;
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream in(err);
+    r.stderrText.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(script);
+    fs::remove(err);
+    return r;
+}
+
+// Everything under a folder: type, permission bits, and the content of files and links.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const fs::path& dir) {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        struct stat st;
+        if (lstat(e.path().c_str(), &st) != 0) continue;
+        std::string what = std::to_string(st.st_mode) + " ";
+        if (S_ISREG(st.st_mode)) what += fileText(e.path());
+        if (S_ISLNK(st.st_mode)) what += fs::read_symlink(e.path()).string();
+        s[fs::relative(e.path(), dir).string()] = what;
+    }
+    return s;
+}
+
+const std::string kReadable = R"("LevelPlay2": 4, "Wand": true, "Other": {"kept": [1, "two"]})";
+const nlohmann::json kReadableValues = {{"LevelPlay2", 4}, {"Wand", true}, {"Other", {{"kept", {1, "two"}}}}};
+
+struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> make; // makes the hostile path under dir
+    const char* target;   // where the game's own file is, under dir; "" when it must play in memory
+    nlohmann::json after; // the values then in that file
+    bool setAside;        // whether the original is kept beside it as <target>.corrupt-1
+    int mode = 0644;      // the target's permission bits afterwards
+    const char* settings = "store/settings.json"; // the --settings argument, under dir unless absolute
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+nlohmann::json withPlay(nlohmann::json values) {
+    values["LevelPlay1"] = 1;
+    return values;
+}
+
+const Case kCases[] = {
+    {"SymlinkedTemp",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "}");
+         fs::create_symlink("../victim.txt", d / "store/settings.json.tmp");
+     },
+     "store/settings.json", withPlay(kReadableValues), false},
+    {"SymlinkedFile",
+     [](const fs::path& d) {
+         write(d / "elsewhere.json", "{" + kReadable + "}");
+         fs::create_symlink("../elsewhere.json", d / "store/settings.json");
+     },
+     "elsewhere.json", withPlay(kReadableValues), false},
+    {"Folder",
+     [](const fs::path& d) {
+         fs::create_directories(d / "store/settings.json/documents");
+         write(d / "store/settings.json/documents/letter.txt", "dear");
+     },
+     "",
+     {},
+     false},
+    {"Fifo", [](const fs::path& d) { mkfifo((d / "store/settings.json").c_str(), 0644); }, "", {}, false},
+    {"DevZero", [](const fs::path&) {}, "", {}, false, 0644, "/dev/zero"},
+    {"Oversize",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "," + std::string(2 << 20, ' ') + "}");
+     },
+     "store/settings.json", withPlay({}), true},
+    {"DeepNesting",
+     [](const fs::path& d) {
+         write(d / "store/settings.json",
+               "{" + kReadable + ", \"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+     },
+     "store/settings.json", withPlay(kReadableValues), true},
+    {"NumberBeyondDouble",
+     [](const fs::path& d) { write(d / "store/settings.json", "{\"Far\": 1e400, " + kReadable + "}"); },
+     "store/settings.json", withPlay(kReadableValues), true},
+    {"KeyNotUtf8",
+     [](const fs::path& d) { write(d / "store/settings.json", "{" + kReadable + ", \"\xff\xfe\": 3}"); },
+     "store/settings.json", withPlay(kReadableValues), true},
+    {"ReadOnlyFile",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "}");
+         fs::permissions(d / "store/settings.json", fs::perms(0444));
+     },
+     "store/settings.json", withPlay(kReadableValues), false, 0444},
+};
+
+class HostileSettings : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/toyphone-hostile-settings-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        fs::create_directory(dir / "store");
+        write(dir / "victim.txt", "precious\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_P(HostileSettings, TheGameStartsKeepsWhatItCanReadAndWritesOnlyItsOwnFile) {
+    const Case& c = GetParam();
+    c.make(dir);
+    const std::string settings = (dir / c.settings).string();
+    const std::string target = *c.target ? (dir / c.target).string() : "";
+    const std::string original = target.empty() ? "" : fileText(target);
+    Snapshot before = snapshot(dir);
+
+    TimedRun r = runGame(dir, settings, std::chrono::seconds(10));
+    ASSERT_FALSE(r.hung) << "the game did not get going";
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    Snapshot now = snapshot(dir);
+    if (!target.empty()) {
+        const std::string name = fs::relative(target, dir).string();
+        ASSERT_TRUE(now.contains(name));
+        EXPECT_EQ(nlohmann::json::parse(fileText(target)), c.after);
+        EXPECT_EQ(fs::status(target).permissions(), fs::perms(c.mode));
+        EXPECT_EQ(fs::exists(target + ".corrupt-1"), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(fileText(target + ".corrupt-1"), original);
+        }
+        now.erase(name);
+        before.erase(name);
+        now.erase(name + ".corrupt-1");
+    }
+    EXPECT_EQ(now, before) << "something beside the game's own file changed";
+    EXPECT_LE(linesWith(r.stderrText, "settings"), 1u) << r.stderrText;
+    EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HostileSettings, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

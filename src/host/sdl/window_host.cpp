@@ -99,6 +99,13 @@ class Window {
 // [SECTION] Set-up: window, settings, sound, Java side, trace and record, launch
 
 int Window::run() {
+    // A second window on the same settings would only fight the first over them.
+    std::string settingsPath = options_.settings.empty() ? engine::defaultSettingsPath() : options_.settings;
+    engine::SettingsClaim claim(settingsPath);
+    if (!claim.held()) {
+        say("the game is already open (on " + settingsPath + ")");
+        return 0;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // a finger is not also a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // nor a mouse a finger
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -115,7 +122,6 @@ int Window::run() {
     frame_ = options_.frame ? *options_.frame : window_->firstSize();
     renderer_ = std::make_unique<engine::Renderer>(768, 1024);
 
-    std::string settingsPath = options_.settings.empty() ? engine::defaultSettingsPath() : options_.settings;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path(), ec);
     engine::FileSettings settings(settingsPath);
@@ -127,7 +133,7 @@ int Window::run() {
         say("cannot write the trace " + options_.trace);
         return 2;
     }
-    Trace trace(traceOut);
+    Trace trace(traceOut, options_.trace);
     trace_ = &trace;
 
     uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
@@ -214,17 +220,20 @@ int Window::run() {
     }
 
     trace.flush();
+    int code = trace.failed() ? 1 : 0; // the trace has said so
     if (record_) {
-        if (record_->save(options_.record))
+        if (record_->save(options_.record)) {
             say("recorded the session as a replay script in " + options_.record);
-        else
+        } else {
             say("could not write the recording " + options_.record);
+            code = 1;
+        }
     }
     engine::setJava(nullptr);
     engine::setSettings(nullptr);
     engine::setRecorder(nullptr);
     engine::setAudio(nullptr);
-    return 0;
+    return code;
 }
 
 void Window::frame() {
