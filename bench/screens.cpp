@@ -1,7 +1,10 @@
 // Every screen of the game under typical play, timed frame by frame on the 768 x 1024 frame in CPU
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
 // against the render the same images drawn at the same places as a flat list of pixman composites
-// (no scene graph, no per-node work). Each screen plays its own replay script, bench/data/NAME.script,
+// (no scene graph, no per-node work). The screen's opening is timed too: the costliest frame from the
+// one that first shows it through its first half second, update and render, counting the time the
+// game's thread waits for the image worker (but not for a CPU: a busy machine does not stretch it).
+// Each screen plays its own replay script, bench/data/NAME.script,
 // in a fresh process; a screen whose script is missing or whose game is not built yet is skipped
 // with a note.
 //
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,10 +30,22 @@ constexpr const char* kScreens[] = {
 // The flat baseline is taken on every n-th frame: recording it costs a second render.
 constexpr int kFlatEvery = 4;
 
+// Frames of the opening: the first half second of the screen.
+constexpr size_t kOpeningFrames = 30;
+
 struct Figures {
     int frames = 0;
-    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0;
+    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0, openMs = 0;
 };
+
+// Milliseconds the calling thread has been running or waiting for something other than a CPU (a
+// lock, a future): wall time less the time the scheduler kept it ready but waiting to run.
+double busyOrBlockedMs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double runNs = 0, readyNs = 0;
+    in >> runNs >> readyNs;
+    return bench::msSince(bench::Clock::time_point{}) - readyNs / 1e6;
+}
 
 // One screen in this process: its setup at full speed, then the timed play. Writes either
 // "ok FIGURES" or "skip REASON" to `out`.
@@ -41,16 +57,30 @@ int timeScreen(const std::string& name, FILE* out) {
     }
     const auto& script = std::get<bench::ScreenScript>(loaded);
     bench::Session session;
-    session.run(script.setup);
+    engine::Renderer renderer(768, 1024);
+    // The setup as the window shows it, every frame rendered; the frames from the last change of
+    // scene on are the screen's opening.
+    std::vector<double> setupFrames;
+    size_t openedAt = 0;
+    engine::Scene* shown = nullptr;
+    double last = busyOrBlockedMs();
+    session.play(script.setup, [&](double) {
+        engine::Scene* scene = session.scene();
+        if (scene != shown) shown = scene, openedAt = setupFrames.size();
+        if (scene) renderer.renderScene(scene);
+        double now = busyOrBlockedMs();
+        setupFrames.push_back(now - last);
+        last = now;
+    });
     if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
         std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
                      script.screenClass.c_str());
         return 0;
     }
-    engine::Renderer renderer(768, 1024);
+    Figures f;
+    for (size_t i = openedAt; i < setupFrames.size() && i < openedAt + kOpeningFrames; ++i)
+        f.openMs = std::max(f.openMs, setupFrames[i]);
     engine::DrawLog log;
-    // The window would have shown the setup's frames: label images and stencils exist by now.
-    renderer.renderScene(session.scene());
 
     std::vector<double> update, frame, render, sampledRender, flat;
     session.play(script.measure, [&](double updateMs) {
@@ -77,7 +107,6 @@ int timeScreen(const std::string& name, FILE* out) {
         std::fprintf(out, "skip the measured play ran no frames\n");
         return 0;
     }
-    Figures f;
     f.frames = int(frame.size());
     f.frameP50 = bench::percentile(frame, 0.5);
     f.frameP99 = bench::percentile(frame, 0.99);
@@ -86,8 +115,8 @@ int timeScreen(const std::string& name, FILE* out) {
     f.renderP50 = bench::percentile(render, 0.5);
     double flatP50 = bench::percentile(flat, 0.5);
     f.ratio = flatP50 > 0 ? bench::percentile(sampledRender, 0.5) / flatP50 : 0;
-    std::fprintf(out, "ok %d %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50, f.updateP99,
-                 f.renderP50, f.ratio);
+    std::fprintf(out, "ok %d %f %f %f %f %f %f %f\n", f.frames, f.frameP50, f.frameP99, f.updateP50,
+                 f.updateP99, f.renderP50, f.ratio, f.openMs);
     return 0;
 }
 
@@ -99,8 +128,8 @@ int main(int argc, char** argv) {
         names.push_back(argv[i]);
     if (names.empty()) names.assign(std::begin(kScreens), std::end(kScreens));
 
-    double worstP99 = 0, worstUpdate = 0, worstRatio = 0;
-    std::string worstP99At, worstUpdateAt, worstRatioAt;
+    double worstP99 = 0, worstUpdate = 0, worstRatio = 0, worstOpen = 0;
+    std::string worstP99At, worstUpdateAt, worstRatioAt, worstOpenAt;
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
         auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
@@ -114,8 +143,8 @@ int main(int argc, char** argv) {
             continue;
         }
         Figures f;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
-                        &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio) != 7) {
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50,
+                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &f.ratio, &f.openMs) != 8) {
             std::printf("# %s: unreadable result %s", name.c_str(), result->c_str());
             ++failed;
             continue;
@@ -125,18 +154,23 @@ int main(int argc, char** argv) {
                     name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio);
         std::printf("BENCH screens.%s.median_ms %.3f ms\n", name.c_str(), f.frameP50);
         std::printf("BENCH screens.%s.p99_ms %.3f ms\n", name.c_str(), f.frameP99);
+        std::printf("BENCH screens.%s.open_ms %.3f ms\n", name.c_str(), f.openMs);
         auto worst = [&](double v, double& best, std::string& at) {
             if (v > best) best = v, at = name;
         };
         worst(f.frameP99, worstP99, worstP99At);
         worst(f.updateP99, worstUpdate, worstUpdateAt);
         worst(f.ratio, worstRatio, worstRatioAt);
+        worst(f.openMs, worstOpen, worstOpenAt);
         std::fflush(stdout);
     }
-    std::printf("# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s\n", timed,
-                worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str());
+    std::printf(
+        "# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s, worst opening on "
+        "%s\n",
+        timed, worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str(), worstOpenAt.c_str());
     std::printf("BENCH screens.worst_p99_ms %.3f ms\n", worstP99);
     std::printf("BENCH screens.worst_update_p99_ms %.3f ms\n", worstUpdate);
     std::printf("BENCH screens.worst_ratio_to_flat %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_open_ms %.3f ms\n", worstOpen);
     return failed ? 1 : 0;
 }
