@@ -5,8 +5,15 @@
 #include <pixman.h>
 #include <png.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -17,69 +24,140 @@ namespace engine {
 
 namespace {
 
-// Larger images are refused rather than risking a huge allocation from a corrupt header.
+// Images drawn into (render textures, labels, scratch frames) are never larger than this either.
 constexpr int kMaxSide = 8192;
 
-uint32_t premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    auto mul = [a](uint8_t c) { return uint32_t((c * a + 127) / 255); };
-    return uint32_t(a) << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
+// libpng reports errors by a long jump back into the reader: the reader's frame holds only plain data.
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* file = nullptr;
+    char message[160] = "";
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(r->message, sizeof r->message, "%s", message);
+    png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Rows as ARGB32 in memory order: B, G, R, A bytes on a little-endian machine.
+void setArgb32(png_structp png, png_infop info) {
+    png_set_expand(png); // palette, grey below 8 bits and a transparent colour to 8-bit channels
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
+    const png_byte type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (!alpha)
+        png_set_filler(png, 0xff,
+                       std::endian::native == std::endian::little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    else if constexpr (std::endian::native == std::endian::big)
+        png_set_swap_alpha(png);
+}
+
+// Decodes the file's rows straight into d.pixels; a header claiming more than kMaxImageSide on a side
+// is refused before anything is allocated.
+bool readRows(PngReader& r, DecodedImage& d, std::unique_ptr<png_bytep[]>& rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.file);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's own checksum is still checked; the stream's second one costs 7 % of a decode.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(r.png, r.info);
+    const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxImageSide) || h > png_uint_32(kMaxImageSide)) {
+        std::snprintf(r.message, sizeof r.message, "%u x %u is larger than %d on a side", unsigned(w),
+                      unsigned(h), kMaxImageSide);
+        return false;
+    }
+    setArgb32(r.png, r.info);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != size_t(w) * 4) {
+        std::snprintf(r.message, sizeof r.message, "unsupported pixel format");
+        return false;
+    }
+    d.width = int(w);
+    d.height = int(h);
+    d.pixels.reset(new uint32_t[size_t(w) * h]);
+    rows.reset(new png_bytep[h]);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(&d.pixels[size_t(y) * w]);
+    png_read_image(r.png, rows.get());
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// Premultiplies the straight-alpha pixels in place, and notes whether all are opaque and where the
+// ones that are not fully transparent lie (full-screen overlays are often clear but for a frame).
+void premultiply(DecodedImage& d) {
+    const int w = d.width, h = d.height;
+    bool opaque = true;
+    PixelBox v{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = &d.pixels[size_t(y) * w];
+        int first = w, last = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a == 0xff) {
+                first = std::min(first, x), last = x + 1;
+                continue;
+            }
+            opaque = false;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            first = std::min(first, x), last = x + 1;
+            auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | mul((p >> 16) & 0xff) << 16 | mul((p >> 8) & 0xff) << 8 | mul(p & 0xff);
+        }
+        if (first < last) v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    }
+    d.opaque = opaque;
+    d.visible = v.empty() ? PixelBox{} : v;
 }
 
 } // namespace
 
-bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
-               std::string& error) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        error = img.message;
-        png_image_free(&img);
-        return false;
-    }
-    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
-        error = "unsupported image size";
-        png_image_free(&img);
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
-        error = img.message;
-        png_image_free(&img);
-        return false;
-    }
-    width = int(img.width);
-    height = int(img.height);
-    pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
-    }
-    return true;
-}
-
 DecodedImage DecodedImage::read(const std::string& path) {
     DecodedImage d;
-    d.ok = decodePng(path, d.pixels, d.width, d.height, d.error);
-    if (!d.ok) return d;
-    const std::vector<uint32_t>& data = d.pixels;
-    const int w = d.width, h = d.height;
-    d.opaque = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
-    // Full-screen overlays are often clear but for a frame or a panel: find the box of what shows.
-    PixelBox v{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = &data[size_t(y) * w];
-        int first = 0, last = w;
-        while (first < w && (row[first] >> 24) == 0)
-            ++first;
-        if (first == w) continue;
-        while ((row[last - 1] >> 24) == 0)
-            --last;
-        v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    PngReader r;
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) {
+        d.error = "cannot open the file";
+        return d;
     }
-    d.visible = v.empty() ? PixelBox{} : v;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    std::unique_ptr<png_bytep[]> rows;
+    d.ok = r.info && readRows(r, d, rows);
+    png_destroy_read_struct(&r.png, &r.info, nullptr);
+    std::fclose(r.file);
+    if (!d.ok) {
+        d.error = r.message[0] ? r.message : "cannot read the image";
+        d.pixels.reset();
+        d.width = d.height = 0;
+        return d;
+    }
+    premultiply(d);
     return d;
+}
+
+bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+               std::string& error) {
+    DecodedImage d = DecodedImage::read(path);
+    if (!d.ok) {
+        error = d.error;
+        return false;
+    }
+    width = d.width;
+    height = d.height;
+    pixels.assign(d.pixels.get(), d.pixels.get() + size_t(width) * height);
+    return true;
 }
 
 bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes) {
@@ -177,13 +255,17 @@ Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& nam
     t->visible_ = image.visible;
     t->adopted_ = std::move(image.pixels);
     t->image_ =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, t->width_, t->height_, t->adopted_.data(), t->width_ * 4);
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, t->width_, t->height_, t->adopted_.get(), t->width_ * 4);
     if (!t->image_) {
         delete t;
         return nullptr;
     }
     t->autorelease();
     return t;
+}
+
+size_t textureBytes(const Texture& t) {
+    return size_t(t.height()) * size_t(t.stride());
 }
 
 // [SECTION] Prefetching: one worker thread reads the files asked for, in order.
@@ -232,7 +314,14 @@ class TextureCache::Loader {
     std::thread thread_; // last: starts once everything above exists
 };
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Image-sized buffers get pages of their own, handed back to the system when freed. glibc's own
+    // threshold climbs with every large buffer freed, and then freed images stay in the heap as
+    // holes that a long play only grows (resident memory +17 % over ten minutes of levels).
+    mallopt(M_MMAP_THRESHOLD, kImageBufferBytes);
+#endif
+}
 TextureCache::~TextureCache() = default;
 
 TextureCache& TextureCache::instance() {
@@ -252,6 +341,8 @@ std::string TextureCache::fullPath(const std::string& file) const {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
+    if (opening_ && std::find(opening_->begin(), opening_->end(), file) == opening_->end())
+        opening_->push_back(file);
     auto it = textures_.find(file);
     if (it != textures_.end()) {
         it->second.lastUse = ++uses_;
@@ -265,8 +356,50 @@ Texture* TextureCache::addImage(const std::string& file) {
     } else {
         t = Texture::createFromFile(fullPath(file), file);
     }
+    if (t && !t->isPlaceholder() && !makeRoom(textureBytes(*t))) {
+        warnf("texture: \"%s\" (%d x %d) does not fit the image budget of %zu MB; showing a placeholder",
+              file.c_str(), t->width(), t->height(), budget_ >> 20);
+        t = Texture::createPlaceholder(64, 64, file);
+    }
     if (t) textures_[file] = {t, ++uses_};
     return t;
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [file, e] : textures_)
+        total += textureBytes(*e.texture);
+    return total;
+}
+
+bool TextureCache::makeRoom(size_t more) {
+    size_t held = bytes();
+    if (held + more <= budget_) return true;
+    std::vector<std::pair<uint64_t, std::string>> unused; // oldest first
+    for (const auto& [file, e] : textures_)
+        if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [use, file] : unused) {
+        if (held + more <= budget_) break;
+        held -= textureBytes(*textures_[file].texture);
+        textures_.erase(file);
+    }
+    return held + more <= budget_;
+}
+
+void TextureCache::beginOpening(const std::string& name) {
+    opening_ = &openings_[name];
+    opening_->clear();
+}
+
+void TextureCache::endOpening() {
+    opening_ = nullptr;
+}
+
+void TextureCache::prefetchOpening(const std::string& name) {
+    if (auto it = openings_.find(name); it != openings_.end())
+        for (const std::string& file : it->second)
+            prefetch(file);
 }
 
 void TextureCache::removeAllTextures() {
@@ -289,8 +422,7 @@ void TextureCache::trim(size_t keepBytes) {
     std::sort(unused.rbegin(), unused.rend());
     size_t kept = 0;
     for (const auto& [use, file] : unused) {
-        const Texture& t = *textures_[file].texture;
-        kept += size_t(t.height()) * size_t(t.stride());
+        kept += textureBytes(*textures_[file].texture);
         if (kept > keepBytes) textures_.erase(file);
     }
 }

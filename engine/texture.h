@@ -62,17 +62,26 @@ class Texture : public Ref {
     uint64_t revision_ = 0;
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
-    std::vector<uint32_t> adopted_; // the pixels under image_ when they came from a file
+    std::unique_ptr<uint32_t[]> adopted_; // the pixels under image_ when they came from a file
 };
 
-// Reads a PNG into premultiplied ARGB32; false (with `error` set) when the file is missing or broken.
+// The largest image side the game reads: more than any screen could show. A file claiming more gets
+// the placeholder before anything is allocated for it.
+constexpr int kMaxImageSide = 4096;
+// Buffers from this size up (a 128 x 256 image) are mapped on their own and go back to the system
+// when freed.
+constexpr size_t kImageBufferBytes = size_t(128) << 10;
+size_t textureBytes(const Texture& t); // its pixels' bytes
+
+// Reads a PNG into premultiplied ARGB32; false (with `error` set) when the file is missing, broken or
+// larger than kMaxImageSide on a side.
 bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
                std::string& error);
 
-// A PNG read into memory and looked over, not yet a texture: what a worker thread hands back. The
-// texture made from it takes its pixels over without a copy.
+// A PNG read into memory and looked over, not yet a texture: what a worker thread hands back. Its rows
+// are decoded straight into the buffer the texture made from it takes over.
 struct DecodedImage {
-    std::vector<uint32_t> pixels;
+    std::unique_ptr<uint32_t[]> pixels; // width * height premultiplied ARGB32, rows packed
     int width = 0, height = 0;
     bool ok = false;
     std::string error;
@@ -100,6 +109,18 @@ class TextureCache {
     // Drops the textures nobody but the cache holds, except the most recently asked-for ones up to
     // `keepBytes` of pixels, so a screen that comes back soon is not decoded again.
     void trim(size_t keepBytes);
+    // The cache keeps the pixels it holds under this many bytes: before it takes an image over the
+    // budget it drops textures nobody else holds, oldest first, and if that is not enough the image
+    // shows the placeholder (with one line) instead.
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    size_t bytes() const; // pixels the cache holds
+
+    // Openings: the images asked for while a screen is built are remembered under a name the game
+    // gives that opening, so that when the screen is about to open again (a press animation or a
+    // loading screen runs first) they can be read ahead on the worker.
+    void beginOpening(const std::string& name); // until endOpening, addImage calls are remembered
+    void endOpening();
+    void prefetchOpening(const std::string& name); // what that opening asked for the last time
     void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
     const std::string& assetDirectory() const { return assetDir_; }
     std::string fullPath(const std::string& file) const;
@@ -121,6 +142,10 @@ class TextureCache {
     };
     std::map<std::string, Prefetched> prefetched_;
     uint64_t trims_ = 0;
+    bool makeRoom(size_t more); // drops unused textures until `more` bytes fit the budget
+    size_t budget_ = size_t(256) << 20;
+    std::map<std::string, std::vector<std::string>> openings_;
+    std::vector<std::string>* opening_ = nullptr; // the opening being remembered
 };
 
 } // namespace engine
