@@ -18,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,7 @@ struct PngReader {
     png_structp png = nullptr;
     png_infop info = nullptr;
     FILE* file = nullptr;
+    png_uint_32 width = 0, height = 0;
     char message[160] = "";
 };
 
@@ -57,9 +59,9 @@ void setArgb32(png_structp png, png_infop info) {
         png_set_swap_alpha(png);
 }
 
-// Decodes the file's rows straight into d.pixels; a header claiming more than kMaxImageSide on a side
-// is refused before anything is allocated.
-bool readRows(PngReader& r, DecodedImage& d, std::unique_ptr<png_bytep[]>& rows) {
+// Reads the header, then (given `d`) decodes the rows straight into d->pixels; a header claiming more
+// than kMaxImageSide on a side is refused before anything is allocated.
+bool readPng(PngReader& r, DecodedImage* d, std::unique_ptr<png_bytep[]>& rows) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, r.file);
 #ifdef PNG_IGNORE_ADLER32
@@ -73,6 +75,9 @@ bool readRows(PngReader& r, DecodedImage& d, std::unique_ptr<png_bytep[]>& rows)
                       unsigned(h), kMaxImageSide);
         return false;
     }
+    r.width = w;
+    r.height = h;
+    if (!d) return true;
     setArgb32(r.png, r.info);
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
@@ -80,12 +85,12 @@ bool readRows(PngReader& r, DecodedImage& d, std::unique_ptr<png_bytep[]>& rows)
         std::snprintf(r.message, sizeof r.message, "unsupported pixel format");
         return false;
     }
-    d.width = int(w);
-    d.height = int(h);
-    d.pixels.reset(new uint32_t[size_t(w) * h]);
+    d->width = int(w);
+    d->height = int(h);
+    d->pixels.reset(new uint32_t[size_t(w) * h]);
     rows.reset(new png_bytep[h]);
     for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(&d.pixels[size_t(y) * w]);
+        rows[y] = reinterpret_cast<png_bytep>(&d->pixels[size_t(y) * w]);
     png_read_image(r.png, rows.get());
     png_read_end(r.png, nullptr);
     return true;
@@ -123,22 +128,48 @@ void premultiply(DecodedImage& d) {
 
 } // namespace
 
-DecodedImage DecodedImage::read(const std::string& path) {
-    DecodedImage d;
-    PngReader r;
-    r.file = std::fopen(path.c_str(), "rb");
+namespace {
+
+// Reads `file` (closed after) up to its header, or (given `d`) whole; the message says what failed.
+bool readPngFile(FILE* file, DecodedImage* d, PngReader& r) {
+    r.file = file;
     if (!r.file) {
-        d.error = "cannot open the file";
-        return d;
+        std::snprintf(r.message, sizeof r.message, "cannot open the file");
+        return false;
     }
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
     if (r.png) r.info = png_create_info_struct(r.png);
     std::unique_ptr<png_bytep[]> rows;
-    d.ok = r.info && readRows(r, d, rows);
+    bool ok = r.info && readPng(r, d, rows);
     png_destroy_read_struct(&r.png, &r.info, nullptr);
     std::fclose(r.file);
+    if (!ok && !r.message[0]) std::snprintf(r.message, sizeof r.message, "cannot read the image");
+    return ok;
+}
+
+} // namespace
+
+bool DecodedImage::readSize(const std::string& path, int& width, int& height, std::string& error) {
+    PngReader r;
+    if (!readPngFile(std::fopen(path.c_str(), "rb"), nullptr, r)) {
+        error = r.message;
+        return false;
+    }
+    width = int(r.width);
+    height = int(r.height);
+    return true;
+}
+
+DecodedImage DecodedImage::read(const std::string& path) {
+    return read(std::fopen(path.c_str(), "rb"));
+}
+
+DecodedImage DecodedImage::read(FILE* file) {
+    DecodedImage d;
+    PngReader r;
+    d.ok = readPngFile(file, &d, r);
     if (!d.ok) {
-        d.error = r.message[0] ? r.message : "cannot read the image";
+        d.error = r.message;
         d.pixels.reset();
         d.width = d.height = 0;
         return d;
@@ -203,10 +234,12 @@ bool Texture::allocate(int width, int height) {
 }
 
 uint32_t* Texture::pixels() const {
-    return image_ ? pixman_image_get_data(image_) : nullptr;
+    pixman_image_t* p = image();
+    return p ? pixman_image_get_data(p) : nullptr;
 }
 int Texture::stride() const {
-    return image_ ? pixman_image_get_stride(image_) : 0;
+    pixman_image_t* p = image();
+    return p ? pixman_image_get_stride(p) : 0;
 }
 
 Texture* Texture::make(const std::string& name) {
@@ -229,14 +262,19 @@ Texture* Texture::createBlank(int width, int height, const std::string& name) {
 
 Texture* Texture::createPlaceholder(int width, int height, const std::string& name) {
     Texture* t = createBlank(width > 0 ? width : 64, height > 0 ? height : 64, name);
-    if (!t) return nullptr;
-    t->placeholder_ = true;
-    uint32_t* px = t->pixels();
-    int rowPixels = t->stride() / 4;
-    for (int y = 0; y < t->height_; ++y)
-        for (int x = 0; x < t->width_; ++x)
-            px[y * rowPixels + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff808080u;
+    if (t) t->fillPlaceholder();
     return t;
+}
+
+void Texture::fillPlaceholder() {
+    placeholder_ = true;
+    opaque_ = false;
+    visible_ = {0, 0, width_, height_};
+    uint32_t* px = pixman_image_get_data(image_);
+    int rowPixels = pixman_image_get_stride(image_) / 4;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            px[y * rowPixels + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff808080u;
 }
 
 Texture* Texture::createFromFile(const std::string& path, const std::string& name) {
@@ -249,14 +287,7 @@ Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& nam
         return createPlaceholder(64, 64, name);
     }
     Texture* t = make(name);
-    t->width_ = image.width;
-    t->height_ = image.height;
-    t->opaque_ = image.opaque;
-    t->visible_ = image.visible;
-    t->adopted_ = std::move(image.pixels);
-    t->image_ =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, t->width_, t->height_, t->adopted_.get(), t->width_ * 4);
-    if (!t->image_) {
+    if (!t->adopt(std::move(image))) {
         delete t;
         return nullptr;
     }
@@ -264,54 +295,104 @@ Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& nam
     return t;
 }
 
+bool Texture::adopt(DecodedImage&& image) {
+    width_ = image.width;
+    height_ = image.height;
+    opaque_ = image.opaque;
+    visible_ = image.visible;
+    adopted_ = std::move(image.pixels);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, adopted_.get(), width_ * 4);
+    return image_ != nullptr;
+}
+
+Texture* Texture::createPending(int width, int height, const std::string& name,
+                                std::future<DecodedImage> pixels) {
+    Texture* t = make(name);
+    t->width_ = width;
+    t->height_ = height;
+    t->visible_ = {0, 0, width, height};
+    t->pending_ = std::move(pixels);
+    t->autorelease();
+    return t;
+}
+
+void Texture::settle() {
+    DecodedImage image = pending_.get(); // waits if the worker is still on it
+    const int w = width_, h = height_;
+    if (image.ok && image.width == w && image.height == h && adopt(std::move(image))) return;
+    warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name_.c_str(),
+          image.ok ? "the file changed while it was read" : image.error.c_str());
+    adopted_.reset();
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    // The size the sprites were laid out with: the checker fills their place.
+    if (allocate(w, h)) fillPlaceholder();
+}
+
 size_t textureBytes(const Texture& t) {
-    return size_t(t.height()) * size_t(t.stride());
+    return size_t(t.height()) * size_t(t.width()) * 4; // rows are packed; a pending texture is not waited for
 }
 
 // [SECTION] Prefetching: one worker thread reads the files asked for, in order.
 
 class TextureCache::Loader {
   public:
-    Loader() : thread_([this] { run(); }) {}
+    Loader() {
+        const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kThreads);
+        for (int k = 0; k < n; ++k)
+            threads_.emplace_back([this] { run(); });
+    }
     ~Loader() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_one();
-        thread_.join();
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
     }
     std::future<DecodedImage> read(std::string path) {
-        std::packaged_task<DecodedImage()> task(
-            [path = std::move(path)] { return DecodedImage::read(path); });
-        std::future<DecodedImage> result = task.get_future();
+        Job job{std::move(path), {}};
+        std::future<DecodedImage> result = job.result.get_future();
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
+            queue_.push_back(std::move(job));
         }
         wake_.notify_one();
         return result;
     }
+    // A forked child has the loader but not its threads.
+    bool ownedByThisProcess() const { return pid_ == getpid(); }
 
   private:
+    static constexpr int kThreads = 8;
+    struct Job {
+        std::string path;
+        std::promise<DecodedImage> result;
+    };
     void run() {
         for (;;) {
-            std::packaged_task<DecodedImage()> task;
+            Job job;
+            FILE* file = nullptr;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
                 if (stop_) return;
-                task = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
+                // Opened in the order asked for, though read side by side: a file deleted after a
+                // later one arrived was read all the same.
+                file = std::fopen(job.path.c_str(), "rb");
             }
-            task();
+            job.result.set_value(DecodedImage::read(file));
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<DecodedImage()>> queue_;
+    std::deque<Job> queue_;
     bool stop_ = false;
-    std::thread thread_; // last: starts once everything above exists
+    pid_t pid_ = getpid();
+    std::vector<std::thread> threads_; // last: they start once everything above exists
 };
 
 TextureCache::TextureCache() {
@@ -329,10 +410,19 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+TextureCache::Loader& TextureCache::loader() {
+    if (loader_ && !loader_->ownedByThisProcess()) {
+        // Its threads stayed with the parent: joining them here would wait for ever.
+        (void)loader_.release();
+        prefetched_.clear();
+    }
+    if (!loader_) loader_ = std::make_unique<Loader>();
+    return *loader_;
+}
+
 void TextureCache::prefetch(const std::string& file) {
     if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
-    if (!loader_) loader_ = std::make_unique<Loader>();
-    prefetched_[file] = {loader_->read(fullPath(file)), trims_};
+    prefetched_[file] = {loader().read(fullPath(file)), trims_};
 }
 
 std::string TextureCache::fullPath(const std::string& file) const {
@@ -354,9 +444,16 @@ Texture* TextureCache::addImage(const std::string& file) {
         prefetched_.erase(p);
         t = Texture::createFromDecoded(std::move(image), file);
     } else {
-        t = Texture::createFromFile(fullPath(file), file);
+        // The size now, the pixels from the workers: a screen's images are decoded side by side
+        // while it is built, and the first look at a texture's pixels waits for them.
+        int w = 0, h = 0;
+        DecodedImage header;
+        if (DecodedImage::readSize(fullPath(file), w, h, header.error))
+            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
+        else
+            t = Texture::createFromDecoded(std::move(header), file);
     }
-    if (t && !t->isPlaceholder() && !makeRoom(textureBytes(*t))) {
+    if (t && !t->placeholder_ && !makeRoom(textureBytes(*t))) { // a pending texture is not waited for
         warnf("texture: \"%s\" (%d x %d) does not fit the image budget of %zu MB; showing a placeholder",
               file.c_str(), t->width(), t->height(), budget_ >> 20);
         t = Texture::createPlaceholder(64, 64, file);
@@ -377,7 +474,7 @@ bool TextureCache::makeRoom(size_t more) {
     if (held + more <= budget_) return true;
     std::vector<std::pair<uint64_t, std::string>> unused; // oldest first
     for (const auto& [file, e] : textures_)
-        if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);
+        if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);
     std::sort(unused.begin(), unused.end());
     for (const auto& [use, file] : unused) {
         if (held + more <= budget_) break;
@@ -402,13 +499,25 @@ void TextureCache::prefetchOpening(const std::string& name) {
             prefetch(file);
 }
 
+bool TextureCache::unused(const Texture& t) const {
+    auto waiting =
+        std::count_if(pending_.begin(), pending_.end(), [&t](const auto& p) { return p.get() == &t; });
+    return t.referenceCount() <= 1 + uint32_t(waiting);
+}
+
+void TextureCache::settleAll() {
+    for (const RefPtr<Texture>& t : pending_)
+        t->settled();
+    pending_.clear();
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     prefetched_.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second.texture->referenceCount() <= 1; });
+    std::erase_if(textures_, [this](const auto& kv) { return unused(*kv.second.texture); });
 }
 
 void TextureCache::trim(size_t keepBytes) {
@@ -418,7 +527,7 @@ void TextureCache::trim(size_t keepBytes) {
     std::erase_if(prefetched_, [this](const auto& kv) { return kv.second.trims + 1 < trims_; });
     std::vector<std::pair<uint64_t, std::string>> unused; // most recent first
     for (const auto& [file, e] : textures_)
-        if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);
+        if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);
     std::sort(unused.rbegin(), unused.rend());
     size_t kept = 0;
     for (const auto& [use, file] : unused) {

@@ -4,6 +4,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 
+#include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
@@ -20,7 +21,20 @@ struct PixelBox {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-struct DecodedImage;
+// A PNG read into memory and looked over, not yet a texture: what a worker thread hands back. Its rows
+// are decoded straight into the buffer the texture made from it takes over.
+struct DecodedImage {
+    std::unique_ptr<uint32_t[]> pixels; // width * height premultiplied ARGB32, rows packed
+    int width = 0, height = 0;
+    bool ok = false;
+    std::string error;
+    bool opaque = false;
+    PixelBox visible;
+    static DecodedImage read(const std::string& path);
+    static DecodedImage read(FILE* file); // closes the file
+    // Only the header: the size, or false with `error` set (refused above kMaxImageSide).
+    static bool readSize(const std::string& path, int& width, int& height, std::string& error);
+};
 
 class Texture : public Ref {
   public:
@@ -35,13 +49,13 @@ class Texture : public Ref {
     int height() const { return height_; }
     Size size() const { return {float(width_), float(height_)}; }
     const std::string& name() const { return name_; }
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const { return settled().placeholder_; }
     // Every pixel fully opaque (known for images loaded from files; drawn-into textures say no).
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const { return settled().opaque_; }
     // Where the pixels that are not fully transparent lie (known for images loaded from files;
     // drawn-into textures say the whole image): drawing may skip the rest.
-    PixelBox visibleBox() const { return visible_; }
-    pixman_image_t* image() const { return image_; }
+    PixelBox visibleBox() const { return settled().visible_; }
+    pixman_image_t* image() const { return settled().image_; }
     uint32_t* pixels() const;
     int stride() const; // bytes per row
     // Bumped whenever the pixels change after creation (render textures), so caches can notice.
@@ -51,8 +65,20 @@ class Texture : public Ref {
     void touch() { ++revision_; }
 
   private:
+    friend class TextureCache;
     Texture() = default;
     static Texture* make(const std::string& name); // a new id, no pixels yet
+    // A texture of a known size whose pixels a worker is still decoding: the first look at them
+    // waits for the worker (or finds the placeholder if the file turns out broken).
+    static Texture* createPending(int width, int height, const std::string& name,
+                                  std::future<DecodedImage> pixels);
+    const Texture& settled() const {
+        if (pending_.valid()) const_cast<Texture*>(this)->settle();
+        return *this;
+    }
+    void settle();
+    bool adopt(DecodedImage&& image); // takes the pixels over; false if pixman refuses them
+    void fillPlaceholder();           // the checker over the whole texture
     bool allocate(int width, int height);
     int width_ = 0, height_ = 0;
     std::string name_;
@@ -63,6 +89,7 @@ class Texture : public Ref {
     uint64_t id_ = 0;
     pixman_image_t* image_ = nullptr;
     std::unique_ptr<uint32_t[]> adopted_; // the pixels under image_ when they came from a file
+    std::future<DecodedImage> pending_;   // valid until the worker's pixels are taken over
 };
 
 // The largest image side the game reads: more than any screen could show. A file claiming more gets
@@ -78,17 +105,6 @@ size_t textureBytes(const Texture& t); // its pixels' bytes
 bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
                std::string& error);
 
-// A PNG read into memory and looked over, not yet a texture: what a worker thread hands back. Its rows
-// are decoded straight into the buffer the texture made from it takes over.
-struct DecodedImage {
-    std::unique_ptr<uint32_t[]> pixels; // width * height premultiplied ARGB32, rows packed
-    int width = 0, height = 0;
-    bool ok = false;
-    std::string error;
-    bool opaque = false;
-    PixelBox visible;
-    static DecodedImage read(const std::string& path);
-};
 // Writes premultiplied ARGB32 pixels as a straight-alpha RGBA PNG.
 bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes);
 
@@ -102,8 +118,11 @@ class TextureCache {
     // Starts reading the file on a worker thread, so a later addImage finds its pixels decoded
     // rather than decoding them in the middle of a frame: a screen asks for the images a tap swaps
     // in (a pressed bubble, the next picture) when it opens. Kept until asked for, or until the
-    // second trim after it. A forked child has no worker: it must not use its parent's prefetches.
+    // second trim after it. A forked child starts workers of its own and drops its parent's prefetches.
     void prefetch(const std::string& file);
+    // Waits for the pixels of every image asked for so far: the end of each frame, so a broken file is
+    // named in the frame that asked for it and every image is whole before anything draws it.
+    void settleAll();
     void removeAllTextures();    // drops the cache's references only
     void removeUnusedTextures(); // drops textures nobody but the cache holds
     // Drops the textures nobody but the cache holds, except the most recently asked-for ones up to
@@ -135,14 +154,17 @@ class TextureCache {
     std::map<std::string, Entry> textures_;
     uint64_t uses_ = 0;
     class Loader;
-    std::unique_ptr<Loader> loader_; // started on the first prefetch
+    std::unique_ptr<Loader> loader_; // started on the first image read
+    Loader& loader();
     struct Prefetched {
         std::future<DecodedImage> image;
         uint64_t trims = 0; // trims so far when it was asked for
     };
     std::map<std::string, Prefetched> prefetched_;
+    std::vector<RefPtr<Texture>> pending_; // textures made before their pixels arrived
     uint64_t trims_ = 0;
-    bool makeRoom(size_t more); // drops unused textures until `more` bytes fit the budget
+    bool makeRoom(size_t more);          // drops unused textures until `more` bytes fit the budget
+    bool unused(const Texture& t) const; // held by nobody but the cache (and its wait for the pixels)
     size_t budget_ = size_t(256) << 20;
     std::map<std::string, std::vector<std::string>> openings_;
     std::vector<std::string>* opening_ = nullptr; // the opening being remembered
