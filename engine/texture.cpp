@@ -333,7 +333,7 @@ size_t textureBytes(const Texture& t) {
     return size_t(t.height()) * size_t(t.width()) * 4; // rows are packed; a pending texture is not waited for
 }
 
-// [SECTION] Prefetching: one worker thread reads the files asked for, in order.
+// [SECTION] Reading: worker threads open the files asked for in order and decode them side by side.
 
 class TextureCache::Loader {
   public:

@@ -114,6 +114,8 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
     // Looks the file up in the asset folder; logs one line and returns a placeholder if it cannot load.
+    // The texture comes back with its size at once and its pixels from the workers, waited for at
+    // the first look at them or at the end of the frame.
     Texture* addImage(const std::string& file);
     // Starts reading the file on a worker thread, so a later addImage finds its pixels decoded
     // rather than decoding them in the middle of a frame: a screen asks for the images a tap swaps
