@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -87,8 +88,12 @@ bool readPng(PngReader& r, DecodedImage* d, std::unique_ptr<png_bytep[]>& rows) 
     }
     d->width = int(w);
     d->height = int(h);
-    d->pixels.reset(new uint32_t[size_t(w) * h]);
-    rows.reset(new png_bytep[h]);
+    d->pixels.reset(new (std::nothrow) uint32_t[size_t(w) * h]);
+    rows.reset(new (std::nothrow) png_bytep[h]);
+    if (!d->pixels || !rows) {
+        std::snprintf(r.message, sizeof r.message, "not enough memory for %u x %u", unsigned(w), unsigned(h));
+        return false;
+    }
     for (png_uint_32 y = 0; y < h; ++y)
         rows[y] = reinterpret_cast<png_bytep>(&d->pixels[size_t(y) * w]);
     png_read_image(r.png, rows.get());
