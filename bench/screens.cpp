@@ -3,11 +3,13 @@
 // against the render its limit: the same images drawn at the same places as a flat list of pixman
 // composites (no scene graph, no per-node work, untinted) inside only the box of pixels that changed
 // from the previous frame (nothing, when nothing changed). The ratio is the total render time over the
-// total of the limit. Each screen plays its own replay script, bench/data/NAME.script, in a fresh
-// process, and once more for its limit and the checks (the renderer changes no pixel outside the box
-// it reports, its frame is the one drawn whole, and the flat frame is the renderer's image); a screen whose
-// script is missing or whose game is not built yet is skipped with a note, and fails the run, as a failed
-// check does.
+// total of the limit. The screen's opening is timed too: the costliest frame from the one that first
+// shows it through its first half second, update and render, counting the time the game's thread waits
+// for the image workers (but not for a CPU: a busy machine does not stretch it). Each screen plays its own
+// replay script, bench/data/NAME.script, in a fresh process, and once more for its limit and the checks (the
+// renderer changes no pixel outside the box it reports, its frame is the one drawn whole, and the flat frame
+// is the renderer's image); a screen whose script is missing or whose game is not built yet is skipped with a
+// note, and fails the run, as a failed check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -35,10 +38,13 @@ constexpr const char* kScreens[] = {
 constexpr int kCheckEvery = 8;
 // Resampling differs a little between a flat draw and the renderer's (a few values at edges).
 constexpr int kTolerance = 8;
+// Frames of the opening: the first half second of the screen.
+constexpr size_t kOpeningFrames = 30;
 
 struct Figures {
     int frames = 0;
-    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0, limitP50 = 0;
+    double frameP50 = 0, frameP99 = 0, updateP50 = 0, updateP99 = 0, renderP50 = 0, ratio = 0, limitP50 = 0,
+           openMs = 0;
     int difference = 0;
 };
 
@@ -58,16 +64,26 @@ engine::PixelBox changedBox(const uint32_t* was, const uint32_t* now, int w, int
     return b;
 }
 
+// Milliseconds the calling thread has been running or waiting for something other than a CPU (a
+// lock, a future): wall time less the time the scheduler kept it ready but waiting to run.
+double busyOrBlockedMs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double runNs = 0, readyNs = 0;
+    in >> runNs >> readyNs;
+    return bench::msSince(bench::Clock::time_point{}) - readyNs / 1e6;
+}
+
 bool inside(engine::PixelBox a, engine::PixelBox b) {
     return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
 }
 
-// One screen in this process: its setup at full speed, `shown` with its last scene (the window would
-// have shown the setup's frames: label images and stencils exist by then), then the play, with
-// `frame` called after each update with the scene and the update's time in ms. Writes "skip REASON"
-// to `out` and answers false when the screen cannot be played.
+// One screen in this process: its setup as the window shows it, `shown` with the scene of every frame
+// (label images and stencils exist by the end), then the play, with `frame` called after each update
+// with the scene and the update's time in ms. `openMs` gets the costliest frame of the screen's opening
+// (from the last change of scene in the setup on). Writes "skip REASON" to `out` and answers false
+// when the screen cannot be played.
 bool playScreen(const std::string& name, FILE* out, const std::function<void(engine::Scene*)>& shown,
-                const std::function<void(engine::Scene*, double)>& frame) {
+                const std::function<void(engine::Scene*, double)>& frame, double* openMs = nullptr) {
     auto loaded = bench::loadScreenScript(bench::dataDir() / (name + ".script"));
     if (auto* error = std::get_if<std::string>(&loaded)) {
         std::fprintf(out, "skip %s\n", error->c_str());
@@ -75,13 +91,26 @@ bool playScreen(const std::string& name, FILE* out, const std::function<void(eng
     }
     const auto& script = std::get<bench::ScreenScript>(loaded);
     bench::Session session;
-    session.run(script.setup);
+    std::vector<double> setupFrames;
+    size_t openedAt = 0;
+    engine::Scene* showing = nullptr;
+    double last = busyOrBlockedMs();
+    session.play(script.setup, [&](double) {
+        engine::Scene* scene = session.scene();
+        if (scene != showing) showing = scene, openedAt = setupFrames.size();
+        if (scene) shown(scene);
+        double now = busyOrBlockedMs();
+        setupFrames.push_back(now - last);
+        last = now;
+    });
+    if (openMs)
+        for (size_t i = openedAt; i < setupFrames.size() && i < openedAt + kOpeningFrames; ++i)
+            *openMs = std::max(*openMs, setupFrames[i]);
     if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
         std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
                      script.screenClass.c_str());
         return false;
     }
-    shown(session.scene());
     int frames = 0;
     session.play(script.measure, [&](double updateMs) {
         if (engine::Scene* scene = session.scene()) frame(scene, updateMs), ++frames;
@@ -97,20 +126,24 @@ bool playScreen(const std::string& name, FILE* out, const std::function<void(eng
 int timeScreen(const std::string& name, FILE* out) {
     engine::Renderer renderer(768, 1024);
     std::vector<double> update, frame, render;
+    double openMs = 0;
     auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene); };
-    bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double updateMs) {
-        double t0 = bench::cpuMs();
-        renderer.renderScene(scene);
-        double renderMs = bench::cpuMs() - t0;
-        update.push_back(updateMs);
-        render.push_back(renderMs);
-        frame.push_back(updateMs + renderMs);
-    });
+    bool played = playScreen(
+        name, out, shown,
+        [&](engine::Scene* scene, double updateMs) {
+            double t0 = bench::cpuMs();
+            renderer.renderScene(scene);
+            double renderMs = bench::cpuMs() - t0;
+            update.push_back(updateMs);
+            render.push_back(renderMs);
+            frame.push_back(updateMs + renderMs);
+        },
+        &openMs);
     if (!played) return 0;
-    std::fprintf(out, "ok %zu %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
+    std::fprintf(out, "ok %zu %f %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
                  bench::percentile(frame, 0.99), bench::percentile(update, 0.5),
                  bench::percentile(update, 0.99), bench::percentile(render, 0.5),
-                 std::accumulate(render.begin(), render.end(), 0.0));
+                 std::accumulate(render.begin(), render.end(), 0.0), openMs);
     return 0;
 }
 
@@ -183,9 +216,9 @@ int main(int argc, char** argv) {
         names.push_back(argv[i]);
     if (names.empty()) names.assign(std::begin(kScreens), std::end(kScreens));
 
-    double worstP99 = 0, worstUpdate = 0, worstRatio = 0;
+    double worstP99 = 0, worstUpdate = 0, worstRatio = 0, worstOpen = 0;
     int worstDifference = 0;
-    std::string worstP99At, worstUpdateAt, worstRatioAt;
+    std::string worstP99At, worstUpdateAt, worstRatioAt, worstOpenAt;
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
         auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
@@ -202,8 +235,9 @@ int main(int argc, char** argv) {
         Figures f;
         int limitFrames = 0;
         double renderTotal = 0, limitTotal = 0;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50, &f.frameP99,
-                        &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal) != 7 ||
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50,
+                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal,
+                        &f.openMs) != 8 ||
             std::sscanf(limits->c_str(), "limit %d %lf %lf %d", &limitFrames, &f.limitP50, &limitTotal,
                         &f.difference) != 4 ||
             limitFrames != f.frames) {
@@ -219,6 +253,7 @@ int main(int argc, char** argv) {
                     name.c_str(), f.frames, f.updateP50, f.updateP99, f.renderP50, f.ratio, f.difference);
         std::printf("BENCH screens.%s.median_ms %.3f ms\n", name.c_str(), f.frameP50);
         std::printf("BENCH screens.%s.p99_ms %.3f ms\n", name.c_str(), f.frameP99);
+        std::printf("BENCH screens.%s.open_ms %.3f ms\n", name.c_str(), f.openMs);
         std::printf("BENCH screens.%s.limit_ms %.3f ms\n", name.c_str(), f.limitP50);
         std::printf("BENCH screens.%s.ratio_to_limit %.3f x\n", name.c_str(), f.ratio);
         if (f.difference > kTolerance) {
@@ -232,14 +267,17 @@ int main(int argc, char** argv) {
         worst(f.frameP99, worstP99, worstP99At);
         worst(f.updateP99, worstUpdate, worstUpdateAt);
         worst(f.ratio, worstRatio, worstRatioAt);
+        worst(f.openMs, worstOpen, worstOpenAt);
         worstDifference = std::max(worstDifference, f.difference);
         std::fflush(stdout);
     }
-    std::printf("# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s\n", timed,
-                worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str());
+    std::printf(
+        "# %d screens timed; worst P99 on %s, worst update on %s, worst ratio on %s, worst opening on %s\n",
+        timed, worstP99At.c_str(), worstUpdateAt.c_str(), worstRatioAt.c_str(), worstOpenAt.c_str());
     std::printf("BENCH screens.worst_p99_ms %.3f ms\n", worstP99);
     std::printf("BENCH screens.worst_update_p99_ms %.3f ms\n", worstUpdate);
     std::printf("BENCH screens.worst_ratio_to_limit %.3f x\n", worstRatio);
+    std::printf("BENCH screens.worst_open_ms %.3f ms\n", worstOpen);
     std::printf("BENCH screens.worst_flat_difference %d values\n", worstDifference);
     return failed ? 1 : 0;
 }

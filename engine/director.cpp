@@ -221,6 +221,7 @@ void Director::mainLoop(double dt) {
         actions_->update(dt);
         scheduler_->update(dt);
     }
+    TextureCache::instance().settleAll();
     AutoreleasePool::instance().drain();
 }
 

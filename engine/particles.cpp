@@ -244,31 +244,16 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::draw(Renderer& r, const DrawState& state) {
     if (!texture_ || particles_.empty()) return;
-    Texture* t = texture_.get();
-    Rect src(0, 0, float(t->width()), float(t->height()));
-    float tw = float(t->width()), th = float(t->height());
     Transform toLocal;
     if (positionType_ == PositionType::FREE) toLocal = nodeToWorldTransform().inverse();
-    DrawState ps = state;
+    quads_.clear();
     for (const Particle& p : particles_) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         Vec2 at = p.pos;
         if (positionType_ == PositionType::FREE) at += toLocal.apply(p.startWorld);
-        float k = p.size / tw;
-        float rad = toRadians(p.rotation);
-        float cs = std::cos(rad) * k, sn = std::sin(rad) * k;
-        // Centred on the particle, scaled to its size, turned clockwise by its rotation.
-        Transform local{cs, -sn, sn, cs, 0, 0};
-        Vec2 half = local.apply({tw / 2, th / 2});
-        local.tx = at.x - half.x;
-        local.ty = at.y - half.y;
-        ps.transform = state.transform * local;
-        ps.opacity = state.opacity * clamp01(p.color.a);
-        ps.color = {uint8_t(std::lround(clamp01(p.color.r) * state.color.r)),
-                    uint8_t(std::lround(clamp01(p.color.g) * state.color.g)),
-                    uint8_t(std::lround(clamp01(p.color.b) * state.color.b))};
-        r.drawTexture(t, src, {tw, th}, ps, blend_, false, false, Sampling::Snapped);
+        quads_.push_back({at, p.size, p.rotation, p.color});
     }
+    r.drawParticles(texture_.get(), quads_, state, blend_);
 }
 
 std::vector<ParticleSystem::ParticleView> ParticleSystem::snapshot() const {

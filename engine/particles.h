@@ -5,6 +5,7 @@
 // shared random engine the game draws from. A missing or malformed file logs one line and gives an
 // empty, inactive system that shows nothing.
 #include "engine/node.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 
 #include <random>
@@ -110,6 +111,7 @@ class ParticleSystem : public Node {
     float maxRadius_ = 0, maxRadiusVar_ = 0, minRadius_ = 0, rotatePerSecond_ = 0, rotatePerSecondVar_ = 0;
 
     std::vector<Particle> particles_;
+    std::vector<ParticleQuad> quads_; // the live ones as drawn, kept to reuse its memory
     bool active_ = false;
     bool autoRemove_ = false;
     double elapsed_ = 0;

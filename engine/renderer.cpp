@@ -3,6 +3,7 @@
 // [SECTION] Target and boxes: the image drawn into, node-space rectangles to target pixel boxes
 // [SECTION] Images: transform, filter, opacity, tint, blend and clip of one texture draw
 // [SECTION] Transformed-image cache: a rotated or scaled image that stays put is resampled once
+// [SECTION] Particles: round images unturned, sizes from a ladder, one pass per system
 // [SECTION] Shapes: cairo on the same pixels
 // [SECTION] Clipping: rectangles and stencils
 // [SECTION] Scenes: submit, sort by global z, list the draws, draw only where they changed
@@ -170,6 +171,23 @@ struct TransformCache {
     }
 };
 
+// An image drawn at many sizes (a particle image): whether it looks the same turned any way, and the
+// whole-pixel sizes it was resampled to so far. Dropped a couple of renders after its last use.
+struct SizeLadder {
+    static constexpr int kMaxSide = 256; // larger particles are drawn one by one
+    uint64_t revision = 0;
+    bool round = false;
+    std::vector<pixman_image_t*> rungs; // [n]: the image resampled to n x n pixels, or null
+    uint64_t lastUsed = 0;
+    SizeLadder() = default;
+    SizeLadder(const SizeLadder&) = delete;
+    SizeLadder& operator=(const SizeLadder&) = delete;
+    ~SizeLadder() {
+        for (pixman_image_t* r : rungs)
+            if (r) pixman_image_unref(r);
+    }
+};
+
 // The pixman transform taking target pixels back to texture pixels for the forward mapping m.
 bool inverseTransform(double m00, double m01, double m02, double m10, double m11, double m12,
                       pixman_transform_t& out) {
@@ -265,6 +283,7 @@ struct Renderer::Impl {
     std::deque<ClipRegion> clips;
     cairo_surface_t* surface = nullptr;
     TransformCache cache;
+    std::unordered_map<uint64_t, std::unique_ptr<SizeLadder>> ladders; // by texture id
 
     // How draws are handled: at once (render textures, stencils, overlays), listed (the first pass of a
     // scene render), or only a listed shape's node drawing its shapes again (the second pass).
@@ -574,6 +593,120 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
     if (impl_->targetTexture) impl_->targetTexture->touch({box.x0, box.y0, box.x1, box.y1});
 }
 
+// [SECTION] Particles
+
+namespace {
+
+// Whether the image looks the same turned any way: square, and within a few values of itself turned
+// by 45 degrees about its centre (a glow or a dot is; a star, a note or a square is not).
+bool looksRound(Texture* t) {
+    const int n = t->width();
+    if (n != t->height() || n < 2 || n > SizeLadder::kMaxSide) return false;
+    Image turned(pixman_image_create_bits(PIXMAN_a8r8g8b8, n, n, nullptr, n * 4));
+    if (!turned.p) return false;
+    const double c = n / 2.0, k = std::sqrt(0.5);
+    pixman_transform_t xf;
+    if (!inverseTransform(k, -k, c - k * c + k * c, k, k, c - k * c - k * c, xf)) return false;
+    resample(t->image(), xf, false, PIXMAN_OP_SRC, turned.p, 0, 0, n, n);
+    constexpr int kTolerance = 12;
+    const uint32_t* a = t->pixels();
+    const uint32_t* b = pixman_image_get_data(turned.p);
+    const int sa = t->stride() / 4, sb = pixman_image_get_stride(turned.p) / 4;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (int ch = 0; ch < 32; ch += 8) {
+                int d = int((a[y * sa + x] >> ch) & 0xff) - int((b[y * sb + x] >> ch) & 0xff);
+                if (d > kTolerance || d < -kTolerance) return false;
+            }
+    return true;
+}
+
+uint8_t channel(float c, uint8_t tint) {
+    return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * tint));
+}
+
+} // namespace
+
+void Renderer::drawParticles(Texture* t, const std::vector<ParticleQuad>& quads, const DrawState& state,
+                             Blend blend) {
+    if (impl_->pass == Impl::Pass::Shapes) return;
+    if (!t || !t->image() || quads.empty()) return;
+    const Transform& T = state.transform;
+    ClipRegion scratch;
+    const ClipRegion& clip = impl_->clipOf(state, scratch);
+    // The ladder needs a turn-and-scale of the system (so a round image stays round) and a blend the
+    // direct loop does.
+    SizeLadder* ladder = nullptr;
+    if ((blend == Blend::Additive || blend == Blend::Normal) && !clip.stencil && T.a == T.d && T.b == -T.c) {
+        std::unique_ptr<SizeLadder>& l = impl_->ladders[t->id()];
+        if (!l || l->revision != t->revision()) {
+            l = std::make_unique<SizeLadder>();
+            l->revision = t->revision();
+            l->round = looksRound(t);
+        }
+        l->lastUsed = impl_->cache.render;
+        if (l->round) ladder = l.get();
+    }
+    const float tw = float(t->width()), th = float(t->height());
+    const Rect src(0, 0, tw, th);
+    const double scale = std::hypot(double(T.a), double(T.b));
+    DrawState ps = state;
+    for (const ParticleQuad& q : quads) {
+        ps.opacity = state.opacity * std::clamp(q.color.a, 0.0f, 1.0f);
+        ps.color = {channel(q.color.r, state.color.r), channel(q.color.g, state.color.g),
+                    channel(q.color.b, state.color.b)};
+        const double side = double(q.size) * scale;
+        if (ladder && side < SizeLadder::kMaxSide + 0.5 && std::isfinite(side)) {
+            const int n = std::max(1, int(std::lround(side)));
+            if (ladder->rungs.size() <= size_t(n)) ladder->rungs.resize(size_t(n) + 1, nullptr);
+            pixman_image_t*& rung = ladder->rungs[size_t(n)];
+            if (!rung) {
+                rung = pixman_image_create_bits(PIXMAN_a8r8g8b8, n, n, nullptr, n * 4);
+                pixman_transform_t xf;
+                if (rung && inverseTransform(n / double(tw), 0, 0, 0, n / double(th), 0, xf))
+                    resample(t->image(), xf, true, PIXMAN_OP_SRC, rung, 0, 0, n, n);
+            }
+            if (!rung) continue;
+            const Vec2 c = T.apply(q.at);
+            const double cx = c.x, cy = impl_->h - double(c.y);
+            if (!(std::fabs(cx) < kFar && std::fabs(cy) < kFar)) continue;
+            // The top-left corner where the unrounded size would put it, as drawTexture snaps it.
+            const int x0 = int(std::round(cx - side / 2)), y0 = int(std::round(cy - side / 2));
+            Box box = intersect(Box{x0, y0, x0 + n, y0 + n}, clip);
+            if (box.empty() || ps.opacity <= 0) continue;
+            // A draw of the rung where it lands, listed like any resampled image.
+            FrameDraw d;
+            d.texture = t;
+            d.part = {0, 0, t->width(), t->height()};
+            d.m[0] = n / double(tw), d.m[2] = x0, d.m[4] = n / double(th), d.m[5] = y0;
+            d.snapped = true;
+            d.opacity = ps.opacity;
+            d.color = ps.color;
+            d.blend = blend;
+            d.clip = clip;
+            d.box = {box.x0, box.y0, box.x1, box.y1};
+            d.textureId = t->id();
+            d.revision = t->revision();
+            d.resampled = rung;
+            d.rx = x0, d.ry = y0;
+            if (impl_->pass == Impl::Pass::List)
+                impl_->drawn.push_back(std::move(d));
+            else
+                composite(d, clip);
+            continue;
+        }
+        // Centred on the particle, scaled to its size, turned clockwise by its rotation.
+        const float k = q.size / tw, rad = float(q.rotation * 3.14159265358979323846 / 180.0);
+        const float cs = std::cos(rad) * k, sn = std::sin(rad) * k;
+        Transform local{cs, -sn, sn, cs, 0, 0};
+        const Vec2 half = local.apply({tw / 2, th / 2});
+        local.tx = q.at.x - half.x;
+        local.ty = q.at.y - half.y;
+        ps.transform = T * local;
+        drawTexture(t, src, {tw, th}, ps, blend, false, false, Sampling::Snapped);
+    }
+}
+
 // [SECTION] Shapes
 
 void Renderer::drawShapes(const DrawState& state, uint64_t contents,
@@ -735,7 +868,11 @@ void Renderer::renderTree(Node* node, const DrawState& parent, bool clearFirst) 
         return;
     }
     size_t queueMark = impl_->queue.size(), clipMark = impl_->clips.size();
-    if (queueMark == 0) impl_->cache.age();
+    if (queueMark == 0) {
+        impl_->cache.age();
+        std::erase_if(impl_->ladders,
+                      [this](const auto& kv) { return kv.second->lastUsed + 2 < impl_->cache.render; });
+    }
     node->visit(*this, parent);
     auto first = impl_->queue.begin() + long(queueMark);
     auto byGlobalZ = [](const auto& x, const auto& y) {

@@ -69,6 +69,14 @@ struct FrameDraw {
     DrawState state;
 };
 
+// One particle as drawn: centred at `at` in node space, `size` points across, turned clockwise by
+// `rotation` degrees, tinted by the colour and faded by its alpha (channels 0..1).
+struct ParticleQuad {
+    Vec2 at;
+    float size = 0, rotation = 0;
+    Color4F color;
+};
+
 class Renderer {
   public:
     Renderer(int width = 768, int height = 1024);
@@ -86,6 +94,11 @@ class Renderer {
     // and then copied.
     void drawTexture(Texture* t, const Rect& src, Size dst, const DrawState& state, Blend blend,
                      bool flipX = false, bool flipY = false, Sampling sampling = Sampling::Exact);
+    // Draws many copies of one image (a particle system) in one pass. An image that looks the same
+    // turned any way (a round spark) is not turned, and its sizes come from a ladder of whole-pixel
+    // sizes resampled once each; other images are drawn one by one as drawTexture would, snapped.
+    void drawParticles(Texture* t, const std::vector<ParticleQuad>& quads, const DrawState& state,
+                       Blend blend);
     // Vector drawing through cairo in node space (y up): the context comes with the node's transform
     // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself. `contents`
     // changes whenever what `paint` draws does (0: unknown, so its clip box is drawn every frame).

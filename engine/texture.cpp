@@ -11,81 +11,195 @@
 #include <pixman.h>
 #include <png.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-// Larger images are refused rather than risking a huge allocation from a corrupt header.
+// Images drawn into (render textures, labels, scratch frames) are never larger than this either.
 constexpr int kMaxSide = 8192;
 
-uint32_t premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    auto mul = [a](uint8_t c) { return uint32_t((c * a + 127) / 255); };
-    return uint32_t(a) << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
+// libpng reports errors by a long jump back into the reader: the reader's frame holds only plain data.
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* file = nullptr;
+    png_uint_32 width = 0, height = 0;
+    char message[160] = "";
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(r->message, sizeof r->message, "%s", message);
+    png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Rows as ARGB32 in memory order: B, G, R, A bytes on a little-endian machine.
+void setArgb32(png_structp png, png_infop info) {
+    png_set_expand(png); // palette, grey below 8 bits and a transparent colour to 8-bit channels
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
+    const png_byte type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (!alpha)
+        png_set_filler(png, 0xff,
+                       std::endian::native == std::endian::little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    else if constexpr (std::endian::native == std::endian::big)
+        png_set_swap_alpha(png);
+}
+
+// Reads the header, then (given `d`) decodes the rows straight into d->pixels; a header claiming more
+// than kMaxImageSide on a side is refused before anything is allocated.
+bool readPng(PngReader& r, DecodedImage* d, std::unique_ptr<png_bytep[]>& rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.file);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's own checksum is still checked; the stream's second one costs 7 % of a decode.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(r.png, r.info);
+    const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxImageSide) || h > png_uint_32(kMaxImageSide)) {
+        std::snprintf(r.message, sizeof r.message, "%u x %u is larger than %d on a side", unsigned(w),
+                      unsigned(h), kMaxImageSide);
+        return false;
+    }
+    r.width = w;
+    r.height = h;
+    if (!d) return true;
+    setArgb32(r.png, r.info);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != size_t(w) * 4) {
+        std::snprintf(r.message, sizeof r.message, "unsupported pixel format");
+        return false;
+    }
+    d->width = int(w);
+    d->height = int(h);
+    d->pixels.reset(new (std::nothrow) uint32_t[size_t(w) * h]);
+    rows.reset(new (std::nothrow) png_bytep[h]);
+    if (!d->pixels || !rows) {
+        std::snprintf(r.message, sizeof r.message, "not enough memory for %u x %u", unsigned(w), unsigned(h));
+        return false;
+    }
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(&d->pixels[size_t(y) * w]);
+    png_read_image(r.png, rows.get());
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// Premultiplies the straight-alpha pixels in place, and notes whether all are opaque and where the
+// ones that are not fully transparent lie (full-screen overlays are often clear but for a frame).
+void premultiply(DecodedImage& d) {
+    const int w = d.width, h = d.height;
+    bool opaque = true;
+    PixelBox v{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = &d.pixels[size_t(y) * w];
+        int first = w, last = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a == 0xff) {
+                first = std::min(first, x), last = x + 1;
+                continue;
+            }
+            opaque = false;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            first = std::min(first, x), last = x + 1;
+            auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | mul((p >> 16) & 0xff) << 16 | mul((p >> 8) & 0xff) << 8 | mul(p & 0xff);
+        }
+        if (first < last) v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    }
+    d.opaque = opaque;
+    d.visible = v.empty() ? PixelBox{} : v;
 }
 
 } // namespace
 
-bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
-               std::string& error) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        error = img.message;
-        png_image_free(&img);
+namespace {
+
+// Reads `file` (closed after) up to its header, or (given `d`) whole; the message says what failed.
+bool readPngFile(FILE* file, DecodedImage* d, PngReader& r) {
+    r.file = file;
+    if (!r.file) {
+        std::snprintf(r.message, sizeof r.message, "cannot open the file");
         return false;
     }
-    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
-        error = "unsupported image size";
-        png_image_free(&img);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    std::unique_ptr<png_bytep[]> rows;
+    bool ok = r.info && readPng(r, d, rows);
+    png_destroy_read_struct(&r.png, &r.info, nullptr);
+    std::fclose(r.file);
+    if (!ok && !r.message[0]) std::snprintf(r.message, sizeof r.message, "cannot read the image");
+    return ok;
+}
+
+} // namespace
+
+bool DecodedImage::readSize(const std::string& path, int& width, int& height, std::string& error) {
+    PngReader r;
+    if (!readPngFile(std::fopen(path.c_str(), "rb"), nullptr, r)) {
+        error = r.message;
         return false;
     }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
-        error = img.message;
-        png_image_free(&img);
-        return false;
-    }
-    width = int(img.width);
-    height = int(img.height);
-    pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
-    }
+    width = int(r.width);
+    height = int(r.height);
     return true;
 }
 
 DecodedImage DecodedImage::read(const std::string& path) {
+    return read(std::fopen(path.c_str(), "rb"));
+}
+
+DecodedImage DecodedImage::read(FILE* file) {
     DecodedImage d;
-    d.ok = decodePng(path, d.pixels, d.width, d.height, d.error);
-    if (!d.ok) return d;
-    const std::vector<uint32_t>& data = d.pixels;
-    const int w = d.width, h = d.height;
-    d.opaque = std::all_of(data.begin(), data.end(), [](uint32_t v) { return (v >> 24) == 0xff; });
-    // Full-screen overlays are often clear but for a frame or a panel: find the box of what shows.
-    PixelBox v{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = &data[size_t(y) * w];
-        int first = 0, last = w;
-        while (first < w && (row[first] >> 24) == 0)
-            ++first;
-        if (first == w) continue;
-        while ((row[last - 1] >> 24) == 0)
-            --last;
-        v = {std::min(v.x0, first), std::min(v.y0, y), std::max(v.x1, last), y + 1};
+    PngReader r;
+    d.ok = readPngFile(file, &d, r);
+    if (!d.ok) {
+        d.error = r.message;
+        d.pixels.reset();
+        d.width = d.height = 0;
+        return d;
     }
-    d.visible = v.empty() ? PixelBox{} : v;
+    premultiply(d);
     return d;
+}
+
+bool decodePng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+               std::string& error) {
+    DecodedImage d = DecodedImage::read(path);
+    if (!d.ok) {
+        error = d.error;
+        return false;
+    }
+    width = d.width;
+    height = d.height;
+    pixels.assign(d.pixels.get(), d.pixels.get() + size_t(width) * height);
+    return true;
 }
 
 bool encodePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes) {
@@ -131,10 +245,12 @@ bool Texture::allocate(int width, int height) {
 }
 
 uint32_t* Texture::pixels() const {
-    return image_ ? pixman_image_get_data(image_) : nullptr;
+    pixman_image_t* p = image();
+    return p ? pixman_image_get_data(p) : nullptr;
 }
 int Texture::stride() const {
-    return image_ ? pixman_image_get_stride(image_) : 0;
+    pixman_image_t* p = image();
+    return p ? pixman_image_get_stride(p) : 0;
 }
 
 // Drawn-into textures remember where their last changes landed, so that a frame showing one need
@@ -179,14 +295,19 @@ Texture* Texture::createBlank(int width, int height, const std::string& name) {
 
 Texture* Texture::createPlaceholder(int width, int height, const std::string& name) {
     Texture* t = createBlank(width > 0 ? width : 64, height > 0 ? height : 64, name);
-    if (!t) return nullptr;
-    t->placeholder_ = true;
-    uint32_t* px = t->pixels();
-    int rowPixels = t->stride() / 4;
-    for (int y = 0; y < t->height_; ++y)
-        for (int x = 0; x < t->width_; ++x)
-            px[y * rowPixels + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff808080u;
+    if (t) t->fillPlaceholder();
     return t;
+}
+
+void Texture::fillPlaceholder() {
+    placeholder_ = true;
+    opaque_ = false;
+    visible_ = {0, 0, width_, height_};
+    uint32_t* px = pixman_image_get_data(image_);
+    int rowPixels = pixman_image_get_stride(image_) / 4;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            px[y * rowPixels + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff808080u;
 }
 
 Texture* Texture::createFromFile(const std::string& path, const std::string& name) {
@@ -199,14 +320,7 @@ Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& nam
         return createPlaceholder(64, 64, name);
     }
     Texture* t = make(name);
-    t->width_ = image.width;
-    t->height_ = image.height;
-    t->opaque_ = image.opaque;
-    t->visible_ = image.visible;
-    t->adopted_ = std::move(image.pixels);
-    t->image_ =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, t->width_, t->height_, t->adopted_.data(), t->width_ * 4);
-    if (!t->image_) {
+    if (!t->adopt(std::move(image))) {
         delete t;
         return nullptr;
     }
@@ -214,53 +328,114 @@ Texture* Texture::createFromDecoded(DecodedImage&& image, const std::string& nam
     return t;
 }
 
-// [SECTION] Prefetching: one worker thread reads the files asked for, in order.
+bool Texture::adopt(DecodedImage&& image) {
+    width_ = image.width;
+    height_ = image.height;
+    opaque_ = image.opaque;
+    visible_ = image.visible;
+    adopted_ = std::move(image.pixels);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, adopted_.get(), width_ * 4);
+    return image_ != nullptr;
+}
+
+Texture* Texture::createPending(int width, int height, const std::string& name,
+                                std::future<DecodedImage> pixels) {
+    Texture* t = make(name);
+    t->width_ = width;
+    t->height_ = height;
+    t->visible_ = {0, 0, width, height};
+    t->pending_ = std::move(pixels);
+    t->autorelease();
+    return t;
+}
+
+void Texture::settle() {
+    DecodedImage image = pending_.get(); // waits if the worker is still on it
+    const int w = width_, h = height_;
+    if (image.ok && image.width == w && image.height == h && adopt(std::move(image))) return;
+    warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name_.c_str(),
+          image.ok ? "the file changed while it was read" : image.error.c_str());
+    adopted_.reset();
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    // The size the sprites were laid out with: the checker fills their place.
+    if (allocate(w, h)) fillPlaceholder();
+}
+
+size_t textureBytes(const Texture& t) {
+    return size_t(t.height()) * size_t(t.width()) * 4; // rows are packed; a pending texture is not waited for
+}
+
+// [SECTION] Reading: worker threads open the files asked for in order and decode them side by side.
 
 class TextureCache::Loader {
   public:
-    Loader() : thread_([this] { run(); }) {}
+    Loader() {
+        const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kThreads);
+        for (int k = 0; k < n; ++k)
+            threads_.emplace_back([this] { run(); });
+    }
     ~Loader() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_one();
-        thread_.join();
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
     }
     std::future<DecodedImage> read(std::string path) {
-        std::packaged_task<DecodedImage()> task(
-            [path = std::move(path)] { return DecodedImage::read(path); });
-        std::future<DecodedImage> result = task.get_future();
+        Job job{std::move(path), {}};
+        std::future<DecodedImage> result = job.result.get_future();
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
+            queue_.push_back(std::move(job));
         }
         wake_.notify_one();
         return result;
     }
+    // A forked child has the loader but not its threads.
+    bool ownedByThisProcess() const { return pid_ == getpid(); }
 
   private:
+    static constexpr int kThreads = 8;
+    struct Job {
+        std::string path;
+        std::promise<DecodedImage> result;
+    };
     void run() {
         for (;;) {
-            std::packaged_task<DecodedImage()> task;
+            Job job;
+            FILE* file = nullptr;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
                 if (stop_) return;
-                task = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
+                // Opened in the order asked for, though read side by side: a file deleted after a
+                // later one arrived was read all the same.
+                file = std::fopen(job.path.c_str(), "rb");
             }
-            task();
+            job.result.set_value(DecodedImage::read(file));
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<DecodedImage()>> queue_;
+    std::deque<Job> queue_;
     bool stop_ = false;
-    std::thread thread_; // last: starts once everything above exists
+    pid_t pid_ = getpid();
+    std::vector<std::thread> threads_; // last: they start once everything above exists
 };
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Image-sized buffers get pages of their own, handed back to the system when freed. glibc's own
+    // threshold climbs with every large buffer freed, and then freed images stay in the heap as
+    // holes that a long play only grows (resident memory +17 % over ten minutes of levels).
+    mallopt(M_MMAP_THRESHOLD, kImageBufferBytes);
+#endif
+}
 TextureCache::~TextureCache() = default;
 
 TextureCache& TextureCache::instance() {
@@ -268,10 +443,19 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+TextureCache::Loader& TextureCache::loader() {
+    if (loader_ && !loader_->ownedByThisProcess()) {
+        // Its threads stayed with the parent: joining them here would wait for ever.
+        (void)loader_.release();
+        prefetched_.clear();
+    }
+    if (!loader_) loader_ = std::make_unique<Loader>();
+    return *loader_;
+}
+
 void TextureCache::prefetch(const std::string& file) {
     if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
-    if (!loader_) loader_ = std::make_unique<Loader>();
-    prefetched_[file] = {loader_->read(fullPath(file)), trims_};
+    prefetched_[file] = {loader().read(fullPath(file)), trims_};
 }
 
 std::string TextureCache::fullPath(const std::string& file) const {
@@ -280,6 +464,8 @@ std::string TextureCache::fullPath(const std::string& file) const {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
+    if (opening_ && std::find(opening_->begin(), opening_->end(), file) == opening_->end())
+        opening_->push_back(file);
     auto it = textures_.find(file);
     if (it != textures_.end()) {
         it->second.lastUse = ++uses_;
@@ -291,10 +477,71 @@ Texture* TextureCache::addImage(const std::string& file) {
         prefetched_.erase(p);
         t = Texture::createFromDecoded(std::move(image), file);
     } else {
-        t = Texture::createFromFile(fullPath(file), file);
+        // The size now, the pixels from the workers: a screen's images are decoded side by side
+        // while it is built, and the first look at a texture's pixels waits for them.
+        int w = 0, h = 0;
+        DecodedImage header;
+        if (DecodedImage::readSize(fullPath(file), w, h, header.error))
+            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
+        else
+            t = Texture::createFromDecoded(std::move(header), file);
+    }
+    if (t && !t->placeholder_ && !makeRoom(textureBytes(*t))) { // a pending texture is not waited for
+        warnf("texture: \"%s\" (%d x %d) does not fit the image budget of %zu MB; showing a placeholder",
+              file.c_str(), t->width(), t->height(), budget_ >> 20);
+        t = Texture::createPlaceholder(64, 64, file);
     }
     if (t) textures_[file] = {t, ++uses_};
     return t;
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [file, e] : textures_)
+        total += textureBytes(*e.texture);
+    return total;
+}
+
+bool TextureCache::makeRoom(size_t more) {
+    size_t held = bytes();
+    if (held + more <= budget_) return true;
+    std::vector<std::pair<uint64_t, std::string>> unused; // oldest first
+    for (const auto& [file, e] : textures_)
+        if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [use, file] : unused) {
+        if (held + more <= budget_) break;
+        held -= textureBytes(*textures_[file].texture);
+        textures_.erase(file);
+    }
+    return held + more <= budget_;
+}
+
+void TextureCache::beginOpening(const std::string& name) {
+    opening_ = &openings_[name];
+    opening_->clear();
+}
+
+void TextureCache::endOpening() {
+    opening_ = nullptr;
+}
+
+void TextureCache::prefetchOpening(const std::string& name) {
+    if (auto it = openings_.find(name); it != openings_.end())
+        for (const std::string& file : it->second)
+            prefetch(file);
+}
+
+bool TextureCache::unused(const Texture& t) const {
+    auto waiting =
+        std::count_if(pending_.begin(), pending_.end(), [&t](const auto& p) { return p.get() == &t; });
+    return t.referenceCount() <= 1 + uint32_t(waiting);
+}
+
+void TextureCache::settleAll() {
+    for (const RefPtr<Texture>& t : pending_)
+        t->settled();
+    pending_.clear();
 }
 
 void TextureCache::removeAllTextures() {
@@ -303,7 +550,7 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second.texture->referenceCount() <= 1; });
+    std::erase_if(textures_, [this](const auto& kv) { return unused(*kv.second.texture); });
 }
 
 void TextureCache::trim(size_t keepBytes) {
@@ -313,12 +560,11 @@ void TextureCache::trim(size_t keepBytes) {
     std::erase_if(prefetched_, [this](const auto& kv) { return kv.second.trims + 1 < trims_; });
     std::vector<std::pair<uint64_t, std::string>> unused; // most recent first
     for (const auto& [file, e] : textures_)
-        if (e.texture->referenceCount() <= 1) unused.emplace_back(e.lastUse, file);
+        if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);
     std::sort(unused.rbegin(), unused.rend());
     size_t kept = 0;
     for (const auto& [use, file] : unused) {
-        const Texture& t = *textures_[file].texture;
-        kept += size_t(t.height()) * size_t(t.stride());
+        kept += textureBytes(*textures_[file].texture);
         if (kept > keepBytes) textures_.erase(file);
     }
 }

@@ -1,6 +1,8 @@
 #include "shell/LevelTable.h"
 
 #include "engine/director.h"
+#include "engine/texture.h"
+
 #include "minigames/AnimalView.h"
 #include "minigames/Calling_view.h"
 #include "minigames/ChattingView.h"
@@ -15,8 +17,16 @@
 #include "minigames/ToyCollect.h"
 #include "shell/LevelPlays.h"
 
+#include <string>
+
+namespace {
+
+std::string openingName(int levelNo) {
+    return "level " + std::to_string(levelNo);
+}
+
 // One line per level.
-engine::Scene* createLevelScene(int levelNo) {
+engine::Scene* buildLevelScene(int levelNo) {
     switch (levelNo) {
     case 1:
         return Calling_view::createScene();
@@ -45,6 +55,20 @@ engine::Scene* createLevelScene(int levelNo) {
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+engine::Scene* createLevelScene(int levelNo) {
+    auto& textures = engine::TextureCache::instance();
+    textures.beginOpening(openingName(levelNo));
+    engine::Scene* scene = buildLevelScene(levelNo);
+    textures.endOpening();
+    return scene;
+}
+
+void prefetchLevel(int levelNo) {
+    engine::TextureCache::instance().prefetchOpening(openingName(levelNo));
 }
 
 void openLevel(int levelNo) {

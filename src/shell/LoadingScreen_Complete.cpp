@@ -25,6 +25,7 @@ bool LoadingScreen_Complete::init() {
     PLXNativeJNI::showNativeAds();
     WhichPopItSelect = 1;
     rated = false;
+    prefetchLevel(LEVEL_NO);
 
     background = engine::Sprite::addTo(this, "Loading_screen_BG.png", kit::designPoint(384, 512));
 
@@ -125,6 +126,7 @@ void LoadingScreen_Complete::Open_Level(float) {
 }
 
 void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
+    if (type == TouchEventType::BEGAN) prefetchLevel(levelOfButton(sender));
     if (type != TouchEventType::ENDED || opening) return;
     int n = levelOfButton(sender);
     if (n == 0) return;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -153,6 +155,66 @@ TEST_F(ParticlesTest, AdditiveParticlesLightTheFrame) {
     for (int i = 0; i < 64 * 64; ++i)
         lit += (r.pixels()[i] & 0x00ffffff) != 0;
     EXPECT_GT(lit, 10u);
+}
+
+// A system's particles drawn in one pass land where one draw per particle puts them: a round glow
+// (not turned, its size from the ladder) within a few values of the turned draw (15 here), any other
+// image (a bar) pixel for pixel the same.
+TEST_F(ParticlesTest, OnePassDrawsWhereOneDrawPerParticleWould) {
+    auto image = [](const char* name, auto alpha) {
+        Texture* t = Texture::createBlank(32, 32, name);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                auto a = uint32_t(std::clamp(alpha(x - 15.5, y - 15.5), 0.0, 1.0) * 255 + 0.5);
+                t->pixels()[y * 32 + x] = a * 0x01010101u;
+            }
+        return t;
+    };
+    Texture* glow = image("glow", [](double x, double y) { return 1 - std::hypot(x, y) / 16; });
+    Texture* bar =
+        image("bar", [](double x, double y) { return std::fabs(y) < 4 && std::fabs(x) < 14 ? 1.0 : 0.0; });
+    const std::vector<ParticleQuad> quads = {
+        {{20.3f, 30.6f}, 18.4f, 37, {1, 0.5f, 0.2f, 1}},   {{70, 80}, 31, 0, {0.3f, 1, 1, 0.6f}},
+        {{100.5f, 20.2f}, 9.6f, 200, {1, 1, 1, 0.8f}},     {{3, 120}, 24, 90, {0.5f, 0.5f, 1, 1}},
+        {{60.7f, 121.2f}, 40.2f, -45, {1, 1, 0.1f, 0.9f}},
+    };
+    DrawState state;
+    state.transform = {1.5f, 0, 0, 1.5f, 4, -6}; // the system scaled and moved
+    for (Blend blend : {Blend::Additive, Blend::Normal})
+        for (Texture* t : {glow, bar}) {
+            Renderer batch(128, 192), single(128, 192);
+            batch.clear();
+            single.clear();
+            batch.drawParticles(t, quads, state, blend);
+            for (const ParticleQuad& q : quads) {
+                const float k = q.size / 32, rad = float(q.rotation * 3.14159265358979323846 / 180.0);
+                Transform local{
+                    std::cos(rad) * k, -std::sin(rad) * k, std::sin(rad) * k, std::cos(rad) * k, 0, 0};
+                Vec2 half = local.apply({16, 16});
+                local.tx = q.at.x - half.x;
+                local.ty = q.at.y - half.y;
+                DrawState ps = state;
+                ps.transform = state.transform * local;
+                ps.opacity = q.color.a;
+                ps.color = {uint8_t(std::lround(q.color.r * 255)), uint8_t(std::lround(q.color.g * 255)),
+                            uint8_t(std::lround(q.color.b * 255))};
+                single.drawTexture(t, Rect(0, 0, 32, 32), {32, 32}, ps, blend, false, false,
+                                   Sampling::Snapped);
+            }
+            const int tolerance = t == glow ? 16 : 0;
+            int worst = 0;
+            double litBatch = 0, litSingle = 0;
+            for (int i = 0; i < 128 * 192; ++i)
+                for (int c = 0; c < 24; c += 8) {
+                    int a = int((batch.pixels()[i] >> c) & 0xff), b = int((single.pixels()[i] >> c) & 0xff);
+                    worst = std::max(worst, std::abs(a - b));
+                    litBatch += a;
+                    litSingle += b;
+                }
+            EXPECT_LE(worst, tolerance) << t->name() << " blend " << int(blend);
+            EXPECT_NEAR(litBatch, litSingle, litSingle * 0.03) << t->name() << " blend " << int(blend);
+            EXPECT_GT(litSingle, 0);
+        }
 }
 
 } // namespace

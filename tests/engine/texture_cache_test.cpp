@@ -1,6 +1,7 @@
 // The texture cache's purge: what is on screen stays shared, recently used images stay up to the
 // budget, the rest is let go. Prefetching: images read on the worker thread arrive as they would
-// have been read on the spot, and one not asked for is let go at the second trim.
+// have been read on the spot, and one not asked for is let go at the second trim. Openings: what a screen
+// asked for as it was built is read ahead the next time. The budget: the cache never holds more.
 #include "engine/ref.h"
 #include "engine/texture.h"
 #include "frame_helpers.h"
@@ -110,6 +111,40 @@ TEST_F(TextureCacheTest, APrefetchOutlivesOneTrimButNotTwo) {
     EXPECT_FALSE(cache.addImage("a.png")->isPlaceholder());
     cache.trim(0);
     EXPECT_TRUE(cache.addImage("b.png")->isPlaceholder()); // never asked for: dropped, read again
+}
+
+TEST_F(TextureCacheTest, AnOpeningIsReadAheadAsItWasLastBuilt) {
+    auto& cache = TextureCache::instance();
+    cache.addImage("c.png"); // before the opening: not part of it
+    cache.beginOpening("level 1");
+    cache.addImage("a.png");
+    cache.addImage("b.png");
+    cache.addImage("a.png");
+    cache.endOpening();
+    cache.addImage("c.png");
+    cache.removeAllTextures();
+    cache.prefetchOpening("level 1");
+    cache.prefetchOpening("level 2"); // never built: nothing to read
+    cache.addImage("b.png");          // the worker reads in order: "a.png" is read by now
+    fs::remove(dir / "a.png");
+    fs::remove(dir / "c.png");
+    EXPECT_FALSE(cache.addImage("a.png")->isPlaceholder());
+    EXPECT_TRUE(cache.addImage("c.png")->isPlaceholder());
+}
+
+TEST_F(TextureCacheTest, TheBudgetDropsUnusedImagesFirstThenRefusesWithThePlaceholder) {
+    auto& cache = TextureCache::instance();
+    cache.setBudget(2 * kOne);
+    RefPtr<Texture> a(cache.addImage("a.png"));
+    cache.addImage("b.png");
+    AutoreleasePool::instance().drain(); // only the cache holds "b.png"
+    RefPtr<Texture> c(cache.addImage("c.png"));
+    EXPECT_FALSE(c->isPlaceholder()); // "b.png" made room
+    EXPECT_EQ(cache.bytes(), 2 * kOne);
+    fs::copy_file(dir / "a.png", dir / "d.png");
+    EXPECT_TRUE(cache.addImage("d.png")->isPlaceholder()); // both held elsewhere: no room
+    EXPECT_LE(cache.bytes(), 2 * kOne + 64 * 64 * 4);
+    cache.setBudget(size_t(256) << 20);
 }
 
 } // namespace

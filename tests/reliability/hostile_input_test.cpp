@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +102,72 @@ TEST(HostileInput, ANodeAtNotANumberDrawsNothing) {
         else
             EXPECT_EQ(lit, 0u) << c.at.x << "," << c.at.y;
     }
+}
+
+// A PNG of a few bytes whose header claims any size: its pixel data is one stored row's worth.
+void writeClaimingPng(const std::filesystem::path& path, uint32_t w, uint32_t h) {
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be(uint32_t(data.size())) + type + data + be(crc(type + data));
+    };
+    std::string ihdr = be(w) + be(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    std::string idat("\x78\x01\x01\x05\x00\xfa\xff\x00\x00\x00\x00\x00\x00\x05\x00\x01", 16);
+    std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr)
+                                          << chunk("IDAT", idat) << chunk("IEND", "");
+}
+
+// An image larger than any screen could show is refused from its header, before its pixels are
+// allocated (a 261 KB file can decode to 8192 x 8192, 256 MB): the placeholder shows, one line says why.
+TEST(HostileInput, ImagesLargerThan4096OnASideShowThePlaceholder) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("toyphone-hostile-images-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* file;
+        uint32_t w, h;
+        bool real; // every pixel present, rather than only the header's claim
+        bool refused;
+    } cases[] = {
+        {"claims-8192.png", 8192, 8192, false, true}, {"claims-wide.png", 4097, 16, false, true},
+        {"claims-tall.png", 16, 4097, false, true},   {"real-wide.png", 4100, 2, true, true},
+        {"real-4096.png", 4096, 2, true, false},
+    };
+    auto& cache = engine::TextureCache::instance();
+    cache.setAssetDirectory(dir.string());
+    for (const Case& c : cases) {
+        if (c.real) {
+            std::vector<uint32_t> pixels(size_t(c.w) * c.h, 0xff204060u);
+            ASSERT_TRUE(
+                engine::encodePng((dir / c.file).string(), pixels.data(), int(c.w), int(c.h), int(c.w) * 4));
+        } else {
+            writeClaimingPng(dir / c.file, c.w, c.h);
+        }
+        testing::internal::CaptureStderr();
+        engine::Texture* t = cache.addImage(c.file);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(t, nullptr) << c.file;
+        EXPECT_EQ(t->isPlaceholder(), c.refused) << c.file;
+        if (c.refused) {
+            EXPECT_LE(t->width() * t->height(), 64 * 64) << c.file;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(c.file), std::string::npos) << err;
+            EXPECT_NE(err.find("larger than 4096"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(t->width(), int(c.w));
+            EXPECT_EQ(err, "");
+        }
+    }
+    cache.removeAllTextures();
+    fs::remove_all(dir);
 }
 
 } // namespace
