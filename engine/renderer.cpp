@@ -536,7 +536,8 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
                 cache.bytes += size_t(w) * h * 4;
             }
         }
-        if (entry->image) {
+        // The cached image is keyed by the offset's fraction: far off the frame it is not placed.
+        if (entry->image && std::fabs(ix) < kFar && std::fabs(iy) < kFar) {
             d.resampled = entry->image;
             d.rx = int(ix) + entry->ox, d.ry = int(iy) + entry->oy;
             box = intersect(Box{d.rx, d.ry, d.rx + entry->w, d.ry + entry->h}, clip);
@@ -567,7 +568,8 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
     } else {
         TextureView view(d.texture, d.part);
         pixman_image_t* image = view.image;
-        int ox = int(d.m[2]), oy = int(d.m[5]);
+        // A copy lies on whole pixels near the frame; a transformed image's offset may be anything.
+        int ox = d.copy ? int(d.m[2]) : 0, oy = d.copy ? int(d.m[5]) : 0;
         if (d.copy && d.blend == Blend::Normal && d.texture->isOpaque() && d.opacity >= 1 &&
             d.color == Color3B::WHITE && !st) {
             // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
