@@ -132,7 +132,7 @@ inline Result run(const std::string& script, const Options& opt = {}) {
     if (!opt.settings.empty()) cmd += " --settings " + shellQuote(opt.settings);
     if (!opt.shots.empty()) cmd += " --shots " + shellQuote(opt.shots);
     for (const auto& a : opt.extraArgs)
-        cmd += " " + shellQuote(a);
+        cmd.append(" ").append(shellQuote(a));
     cmd.append(" </dev/null >/dev/null 2>").append(shellQuote(dir / "stderr.txt"));
 
     int status = std::system(cmd.c_str());
