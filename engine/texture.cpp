@@ -170,6 +170,54 @@ constexpr uint32_t chunkType(const char (&n)[5]) {
 // libpng refuses a chunk longer than this (but for a long image data chunk, which is left to it too).
 constexpr uint32_t kMaxChunkBytes = 8000000;
 
+#ifdef __SSE2__
+// One pixel's channels side by side in 16-bit lanes (the predictor chooses per channel).
+template <size_t bpp> __m128i loadPixel(const uint8_t* p) {
+    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    if constexpr (bpp == 4) v |= uint32_t(p[3]) << 24;
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+}
+// Writes four bytes: for three bytes a pixel, the fourth is the next pixel's or a spare one.
+void storePixel(uint8_t* p, __m128i v) {
+    const uint32_t bytes = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    std::memcpy(p, &bytes, 4);
+}
+// The pixel whose difference from the Paeth prediction out of left `a`, up `b` and up-left `c` is `x`.
+__m128i undoPaeth(__m128i a, __m128i b, __m128i c, __m128i x) {
+    const __m128i zero = _mm_setzero_si128();
+    auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    const __m128i pa = absolute(_mm_sub_epi16(b, c)), pb = absolute(_mm_sub_epi16(a, c));
+    const __m128i pc = absolute(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
+    const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+    const __m128i useA = _mm_cmpeq_epi16(pa, least), useB = _mm_cmpeq_epi16(pb, least);
+    __m128i pred = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
+    pred = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, pred));
+    return _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xff));
+}
+
+// Two Paeth rows in one pass, the second a pixel behind the first: each pixel waits for the one on
+// its left, so two rows side by side keep the processor twice as busy.
+template <size_t bpp>
+void unpaethTwoRows(const uint8_t* in0, const uint8_t* in1, const uint8_t* prev, uint8_t* out0, uint8_t* out1,
+                    size_t bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a0 = zero, c0 = zero, a1 = zero, c1 = zero;
+    for (size_t i = 0; i < bytes; i += bpp) {
+        const __m128i b0 = loadPixel<bpp>(prev + i);
+        const __m128i r0 = undoPaeth(a0, b0, c0, loadPixel<bpp>(in0 + i));
+        if (i > 0) { // the second row's pixel on the left: above it, the first row's a0
+            a1 = undoPaeth(a1, a0, c1, loadPixel<bpp>(in1 + i - bpp));
+            storePixel(out1 + i - bpp, a1);
+            c1 = a0;
+        }
+        storePixel(out0 + i, r0);
+        a0 = r0;
+        c0 = b0;
+    }
+    storePixel(out1 + bytes - bpp, undoPaeth(a1, a0, c1, loadPixel<bpp>(in1 + bytes - bpp)));
+}
+#endif
+
 // Undoes the row's filter (PNG's five kinds, `bpp` bytes a pixel) from `in` into `out`, given the
 // previous row already undone; false for a filter that does not exist. `out` has a byte to spare.
 template <size_t bpp>
@@ -195,27 +243,12 @@ bool unfilterRow(uint8_t kind, const uint8_t* in, const uint8_t* prev, uint8_t* 
         return true;
     case 4: {
 #ifdef __SSE2__
-        // One pixel's channels side by side in 16-bit lanes: the predictor's choice is per channel.
-        const __m128i zero = _mm_setzero_si128();
-        auto load = [&](const uint8_t* p) {
-            uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-            if constexpr (bpp == 4) v |= uint32_t(p[3]) << 24;
-            return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero);
-        };
-        auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
-        __m128i a = zero, c = zero;
+        __m128i a = _mm_setzero_si128(), c = a;
         for (size_t i = 0; i < bytes; i += bpp) {
-            const __m128i b = load(prev + i), x = load(in + i);
-            const __m128i pa = absolute(_mm_sub_epi16(b, c)), pb = absolute(_mm_sub_epi16(a, c));
-            const __m128i pc = absolute(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
-            const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-            const __m128i useA = _mm_cmpeq_epi16(pa, least), useB = _mm_cmpeq_epi16(pb, least);
-            __m128i pred = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
-            pred = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, pred));
-            a = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xff));
+            const __m128i b = loadPixel<bpp>(prev + i);
+            a = undoPaeth(a, b, c, loadPixel<bpp>(in + i));
+            storePixel(out + i, a);
             c = b;
-            const uint32_t v = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, zero)));
-            std::memcpy(out + i, &v, 4); // for three bytes a pixel, the fourth is the next one's or spare
         }
 #else
         for (size_t i = 0; i < bytes; ++i) {
@@ -229,6 +262,22 @@ bool unfilterRow(uint8_t kind, const uint8_t* in, const uint8_t* prev, uint8_t* 
     default:
         return false;
     }
+}
+
+// Undoes the filters of rows y and on (`count` of them, one or two) into `out`, one row each, given the
+// row above undone in `prev`; answers how many it undid, none for a filter that does not exist.
+template <size_t bpp>
+int unfilterRows(const uint8_t* raw, uint32_t y, uint32_t h, const uint8_t* prev, uint8_t* const out[2],
+                 size_t rowBytes) {
+    const uint8_t* in = raw + size_t(y) * (rowBytes + 1);
+    const uint8_t* next = in + rowBytes + 1;
+#ifdef __SSE2__
+    if (y + 1 < h && in[0] == 4 && next[0] == 4) {
+        unpaethTwoRows<bpp>(in + 1, next + 1, prev, out[0], out[1], rowBytes);
+        return 2;
+    }
+#endif
+    return unfilterRow<bpp>(in[0], in + 1, prev, out[0], rowBytes) ? 1 : 0;
 }
 
 // Decodes `data` when it is the kind of PNG the game's own art is (8-bit RGB or RGBA, not interlaced,
@@ -293,23 +342,26 @@ bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
         used != stream.size())
         return false;
 
-    std::vector<uint8_t> rows(2 * (rowBytes + 1)); // this row and the one before, unfiltered
-    uint8_t *row = rows.data(), *prev = rows.data() + rowBytes + 1;
-    std::memset(prev, 0, rowBytes);
+    // Unfiltered rows: the one above and the next one or two.
+    std::vector<uint8_t> rows(3 * (rowBytes + 1));
+    uint8_t* buffers[3] = {rows.data(), rows.data() + rowBytes + 1, rows.data() + 2 * (rowBytes + 1)};
     Premultiplier m{int(w), int(h)};
-    for (uint32_t y = 0; y < h; ++y) {
-        const uint8_t* in = raw + size_t(y) * (rowBytes + 1);
-        if (!(bpp == 4 ? unfilterRow<4>(in[0], in + 1, prev, row, rowBytes)
-                       : unfilterRow<3>(in[0], in + 1, prev, row, rowBytes)))
-            return false;
-        uint32_t* out = &pixels[size_t(y) * w];
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t* p = row + size_t(x) * bpp;
-            out[x] =
-                uint32_t(bpp == 4 ? p[3] : 0xff) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    for (uint32_t y = 0; y < h;) {
+        const uint8_t* prev = buffers[0];
+        const int done = bpp == 4 ? unfilterRows<4>(raw, y, h, prev, buffers + 1, rowBytes)
+                                  : unfilterRows<3>(raw, y, h, prev, buffers + 1, rowBytes);
+        if (done == 0) return false;
+        for (int k = 0; k < done; ++k, ++y) {
+            const uint8_t* row = buffers[1 + k];
+            uint32_t* out = &pixels[size_t(y) * w];
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* p = row + size_t(x) * bpp;
+                out[x] = uint32_t(bpp == 4 ? p[3] : 0xff) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
+                         p[2];
+            }
+            m.row(out, int(y));
         }
-        m.row(out, int(y));
-        std::swap(row, prev);
+        std::rotate(buffers, buffers + done, buffers + 3); // the last row undone is the one above next
     }
     d.pixels = std::move(pixels);
     d.width = int(w);
