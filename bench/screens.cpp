@@ -105,7 +105,7 @@ bool playScreen(const std::string& name, FILE* out, const std::function<void(eng
     });
     if (openMs)
         for (size_t i = openedAt; i < setupFrames.size() && i < openedAt + kOpeningFrames; ++i)
-            *openMs = std::max(*openMs, setupFrames[i]), (getenv("OPENDBG") && setupFrames[i] > 3 ? std::fprintf(stderr, "frame %zu: %.2f\n", i - openedAt, setupFrames[i]) : 0);
+            *openMs = std::max(*openMs, setupFrames[i]);
     if (!script.screenClass.empty() && session.screenClass() != script.screenClass) {
         std::fprintf(out, "skip shows %s, not %s (not built yet?)\n", session.screenClass().c_str(),
                      script.screenClass.c_str());
@@ -127,7 +127,7 @@ int timeScreen(const std::string& name, FILE* out) {
     engine::Renderer renderer(768, 1024);
     std::vector<double> update, frame, render;
     double openMs = 0;
-    auto shown = [&](engine::Scene* scene) { double a = bench::cpuMs(); renderer.renderScene(scene); if (getenv("OPENDBG") && bench::cpuMs() - a > 2) fprintf(stderr, "  render %.2f\n", bench::cpuMs() - a); };
+    auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene); };
     bool played = playScreen(
         name, out, shown,
         [&](engine::Scene* scene, double updateMs) {
