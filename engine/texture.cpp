@@ -142,6 +142,7 @@ struct Premultiplier {
             visible = {std::min(visible.x0, first), std::min(visible.y0, y), std::max(visible.x1, last),
                        y + 1};
     }
+    void opaqueRow(int y) { visible = {0, std::min(visible.y0, y), width, y + 1}; }
     void finish(DecodedImage& d) const {
         d.opaque = opaque;
         d.visible = visible.empty() ? PixelBox{} : visible;
@@ -183,7 +184,7 @@ void storePixel(uint8_t* p, __m128i v) {
     std::memcpy(p, &bytes, 4);
 }
 // The pixel whose difference from the Paeth prediction out of left `a`, up `b` and up-left `c` is `x`.
-__m128i undoPaeth(__m128i a, __m128i b, __m128i c, __m128i x) {
+[[gnu::always_inline]] inline __m128i undoPaeth(__m128i a, __m128i b, __m128i c, __m128i x) {
     const __m128i zero = _mm_setzero_si128();
     auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
     const __m128i pa = absolute(_mm_sub_epi16(b, c)), pb = absolute(_mm_sub_epi16(a, c));
@@ -280,6 +281,13 @@ int unfilterRows(const uint8_t* raw, uint32_t y, uint32_t h, const uint8_t* prev
     return unfilterRow<bpp>(in[0], in + 1, prev, out[0], rowBytes) ? 1 : 0;
 }
 
+// Unfiltered RGB or RGBA bytes to ARGB32 pixels (straight alpha still).
+template <size_t bpp> void toArgb(const uint8_t* row, uint32_t* out, uint32_t width) {
+    for (uint32_t x = 0; x < width; ++x, row += bpp)
+        out[x] = uint32_t(bpp == 4 ? row[3] : 0xff) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 |
+                 row[2];
+}
+
 // Decodes `data` when it is the kind of PNG the game's own art is (8-bit RGB or RGBA, not interlaced,
 // no transparent colour, every chunk's checksum right, one run of image data that inflates to exactly
 // the rows); answers false for anything else, which libpng then reads (and explains if broken).
@@ -352,14 +360,14 @@ bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
                                   : unfilterRows<3>(raw, y, h, prev, buffers + 1, rowBytes);
         if (done == 0) return false;
         for (int k = 0; k < done; ++k, ++y) {
-            const uint8_t* row = buffers[1 + k];
             uint32_t* out = &pixels[size_t(y) * w];
-            for (uint32_t x = 0; x < w; ++x) {
-                const uint8_t* p = row + size_t(x) * bpp;
-                out[x] = uint32_t(bpp == 4 ? p[3] : 0xff) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
-                         p[2];
+            if (bpp == 4) {
+                toArgb<4>(buffers[1 + k], out, w);
+                m.row(out, int(y));
+            } else {
+                toArgb<3>(buffers[1 + k], out, w);
+                m.opaqueRow(int(y));
             }
-            m.row(out, int(y));
         }
         std::rotate(buffers, buffers + done, buffers + 3); // the last row undone is the one above next
     }
