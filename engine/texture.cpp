@@ -12,6 +12,7 @@
 #include <libdeflate.h>
 #include <pixman.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #ifdef __SSE2__
@@ -290,8 +291,9 @@ template <size_t bpp> void toArgb(const uint8_t* row, uint32_t* out, uint32_t wi
 
 // Decodes `data` when it is the kind of PNG the game's own art is (8-bit RGB or RGBA, not interlaced,
 // no transparent colour, every chunk's checksum right, one run of image data that inflates to exactly
-// the rows); answers false for anything else, which libpng then reads (and explains if broken).
-bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
+// the rows); answers false for anything else, which libpng then reads (and explains if broken). The
+// image data chunks are joined in place in `data`.
+bool readCommonPng(uint8_t* data, size_t size, DecodedImage& d) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
     uint32_t w = 0, h = 0;
@@ -330,9 +332,13 @@ bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
     if (idat.empty()) return false;
     // A zlib header asking for a smaller window than 32 KB: libpng holds the stream to it, so it reads.
     if ((data[idat.front().first] >> 4) != 7) return false;
-    std::vector<uint8_t> stream;
-    for (auto [offset, length] : idat)
-        stream.insert(stream.end(), data + offset, data + offset + length);
+    // The image data chunks joined in place, over the headers and checksums between them.
+    uint8_t* const stream = data + idat.front().first;
+    size_t streamBytes = 0;
+    for (auto [offset, length] : idat) {
+        std::memmove(stream + streamBytes, data + offset, length);
+        streamBytes += length;
+    }
 
     // The rows inflate into the tail of the pixel buffer and are converted from its front: a row's
     // pixels never reach the filtered bytes of the rows after it.
@@ -345,9 +351,9 @@ bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t used = 0;
     if (!inflater ||
-        libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw, rawBytes, &used,
-                                      nullptr) != LIBDEFLATE_SUCCESS ||
-        used != stream.size())
+        libdeflate_zlib_decompress_ex(inflater.get(), stream, streamBytes, raw, rawBytes, &used, nullptr) !=
+            LIBDEFLATE_SUCCESS ||
+        used != streamBytes)
         return false;
 
     // Unfiltered rows: the one above and the next one or two.
@@ -378,16 +384,35 @@ bool readCommonPng(const uint8_t* data, size_t size, DecodedImage& d) {
     return true;
 }
 
-// The whole of a plain file small enough to be an image of the sizes allowed; empty otherwise.
-std::vector<uint8_t> wholeFile(FILE* file) {
-    struct stat st;
-    constexpr off_t kMost = off_t(kMaxImageSide) * kMaxImageSide * 5;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMost)
-        return {};
-    std::vector<uint8_t> bytes(size_t(st.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
-    return bytes;
-}
+// The whole of a plain file small enough to be an image of the sizes allowed, in pages of its own
+// (given back to the system when done: a worker's heap keeps no holes the size of a file); empty
+// otherwise.
+class WholeFile {
+  public:
+    explicit WholeFile(FILE* file) {
+        struct stat st;
+        constexpr off_t kMost = off_t(kMaxImageSide) * kMaxImageSide * 5;
+        if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMost)
+            return;
+        void* p =
+            mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        data_ = static_cast<uint8_t*>(p);
+        mapped_ = size_t(st.st_size);
+        if (std::fread(data_, 1, mapped_, file) == mapped_) size_ = mapped_;
+    }
+    ~WholeFile() {
+        if (data_) munmap(data_, mapped_);
+    }
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+
+  private:
+    uint8_t* data_ = nullptr;
+    size_t mapped_ = 0, size_ = 0;
+};
 
 } // namespace
 
@@ -430,8 +455,8 @@ DecodedImage DecodedImage::read(const std::string& path) {
 DecodedImage DecodedImage::read(FILE* file) {
     DecodedImage d;
     if (file) {
-        std::vector<uint8_t> bytes = wholeFile(file);
-        if (!bytes.empty() && readCommonPng(bytes.data(), bytes.size(), d)) {
+        WholeFile bytes(file);
+        if (bytes.size() && readCommonPng(bytes.data(), bytes.size(), d)) {
             std::fclose(file);
             d.ok = true;
             return d;
