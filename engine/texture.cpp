@@ -671,9 +671,8 @@ class TextureCache::Loader {
         for (std::thread& t : threads_)
             t.join();
     }
-    // `now`: a screen being built waits for it at the end of the frame (not a read ahead).
-    std::future<DecodedImage> read(std::string path, bool now) {
-        Job job{std::move(path), {}, now};
+    std::future<DecodedImage> read(std::string path) {
+        Job job{std::move(path), {}};
         std::future<DecodedImage> result = job.result.get_future();
         {
             std::lock_guard lock(mutex_);
@@ -684,39 +683,29 @@ class TextureCache::Loader {
     }
     // A forked child has the loader but not its threads.
     bool ownedByThisProcess() const { return pid_ == getpid(); }
-    // Reads on the calling thread the next file no worker has taken yet, if the frame waits for it;
-    // false when there is none (read-aheads are left to the workers).
-    bool helpOne() {
-        Job job;
-        if (!take(job, false)) return false;
-        job.result.set_value(DecodedImage::read(job.file));
-        return true;
-    }
 
   private:
     static constexpr int kThreads = 8;
     struct Job {
         std::string path;
         std::promise<DecodedImage> result;
-        bool now = false;
-        FILE* file = nullptr;
     };
-    // The next job with its file open; false when stopping or, for a thread that helps (does not
-    // `wait`), when the next one is not waited for.
-    bool take(Job& job, bool wait) {
-        std::unique_lock lock(mutex_);
-        if (wait) wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (stop_ || queue_.empty() || (!wait && !queue_.front().now)) return false;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-        // Opened in the order asked for, though read side by side: a file deleted after a later one
-        // arrived was read all the same.
-        job.file = std::fopen(job.path.c_str(), "rb");
-        return true;
-    }
     void run() {
-        for (Job job; take(job, true);)
-            job.result.set_value(DecodedImage::read(job.file));
+        for (;;) {
+            Job job;
+            FILE* file = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                // Opened in the order asked for, though read side by side: a file deleted after a
+                // later one arrived was read all the same.
+                file = std::fopen(job.path.c_str(), "rb");
+            }
+            job.result.set_value(DecodedImage::read(file));
+        }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -753,7 +742,7 @@ TextureCache::Loader& TextureCache::loader() {
 
 void TextureCache::prefetch(const std::string& file) {
     if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
-    prefetched_[file] = {loader().read(fullPath(file), false), trims_};
+    prefetched_[file] = {loader().read(fullPath(file)), trims_};
 }
 
 std::string TextureCache::fullPath(const std::string& file) const {
@@ -780,8 +769,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         int w = 0, h = 0;
         DecodedImage header;
         if (DecodedImage::readSize(fullPath(file), w, h, header.error))
-            pending_.emplace_back(
-                t = Texture::createPending(w, h, file, loader().read(fullPath(file), true)));
+            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
         else
             t = Texture::createFromDecoded(std::move(header), file);
     }
@@ -838,11 +826,6 @@ bool TextureCache::unused(const Texture& t) const {
 }
 
 void TextureCache::settleAll() {
-    // Rather than wait for workers that have not started on them (a busy machine), this thread reads
-    // the images of the frame too.
-    if (!pending_.empty() && loader_ && loader_->ownedByThisProcess())
-        while (loader_->helpOne()) {
-        }
     for (const RefPtr<Texture>& t : pending_)
         t->settled();
     pending_.clear();
