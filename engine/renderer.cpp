@@ -332,8 +332,9 @@ struct Renderer::Impl {
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     impl_->w = std::max(width, 1);
     impl_->h = std::max(height, 1);
+    // pixman clears the pixels it allocates: the frame starts transparent without a pass over it.
     impl_->target = pixman_image_create_bits(PIXMAN_a8r8g8b8, impl_->w, impl_->h, nullptr, impl_->w * 4);
-    clear({0, 0, 0, 0});
+    impl_->drawnOver();
 }
 
 Renderer::Renderer(Texture* target) : impl_(std::make_unique<Impl>()) {
@@ -795,11 +796,12 @@ std::shared_ptr<Stencil> Renderer::renderStencil(Node* node, const DrawState& pa
     for (int y = 0; y < b.h(); ++y) {
         auto row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * scratch.stride());
         uint8_t* out = st->data.data() + size_t(y) * st->stride;
-        for (int x = 0; x < b.w(); ++x) {
-            bool on = int(row[x] >> 24) > limit;
-            if (on && area.stencil) on = area.stencil->at(b.x0 + x, b.y0 + y) != 0;
-            out[x] = on ? 255 : 0;
-        }
+        // A plain pass over the row first, then the parent stencil only where this one is on.
+        for (int x = 0; x < b.w(); ++x)
+            out[x] = int(row[x] >> 24) > limit ? 255 : 0;
+        if (area.stencil)
+            for (int x = 0; x < b.w(); ++x)
+                if (out[x] && !area.stencil->at(b.x0 + x, b.y0 + y)) out[x] = 0;
     }
     return st;
 }
