@@ -273,6 +273,102 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
     }
 }
 
+#ifdef __SSE2__
+// The indices i in [i0, i1) for which lo <= start + i * step < hi (fixed-point steps along a row).
+void narrowSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& i0, int64_t& i1) {
+    auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    if (step == 0) {
+        if (start < lo || start >= hi) i1 = i0;
+        return;
+    }
+    int64_t first, last; // inclusive
+    if (step > 0)
+        first = -floorDiv(start - lo, step), last = floorDiv(hi - 1 - start, step);
+    else
+        first = floorDiv(start - hi, -step) + 1, last = floorDiv(start - lo, -step);
+    i0 = std::max(i0, first), i1 = std::min(i1, last + 1);
+}
+
+// Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row) straight
+// into the target over `box`, bilinear-filtered, over (normal blend) or added, faded by `alpha` (0..255):
+// what pixman's general path gives for the same transform, pixel for pixel, without its per-pixel
+// fetch of the whole box. Rows are walked only where the image lands; `xf` maps target pixels back to
+// texture pixels. Answers false (nothing drawn) when the mapping is too far out for its fixed point.
+bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pixman_transform_t& xf,
+                      pixman_image_t* dst, Box box, unsigned alpha, bool add) {
+    constexpr int64_t kOne = pixman_fixed_1, kHalf = pixman_fixed_1 / 2;
+    const int64_t ux = xf.matrix[0][0], uy = xf.matrix[1][0];
+    auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    const int dstride = pixman_image_get_stride(dst);
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t { // outside the part: transparent
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x];
+    };
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    const __m128i fade = _mm_set1_epi16(short(alpha));
+    auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    // Texture points are stepped in 16.16 ints along each row: the corners of the box (and so every
+    // point between them) must map well inside their range.
+    for (int cx : {box.x0, box.x1})
+        for (int cy : {box.y0, box.y1}) {
+            pixman_vector_t v{{pixman_int_to_fixed(cx), pixman_int_to_fixed(cy), pixman_fixed_1}};
+            if (std::abs(cx) > 32767 || std::abs(cy) > 32767 || !pixman_transform_point_3d(&xf, &v) ||
+                std::abs(v.vector[0]) > (1 << 29) || std::abs(v.vector[1]) > (1 << 29))
+                return false;
+        }
+    for (int y = box.y0; y < box.y1; ++y) {
+        pixman_vector_t v{{pixman_int_to_fixed(box.x0) + pixman_fixed_1 / 2,
+                           pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&xf, &v)) continue; // cannot happen inside the corners
+        // Sample points (x, y) of the row, less half a texel: the top-left texel of each 2 x 2 block.
+        const int64_t x0 = int64_t(v.vector[0]) - kHalf, y0 = int64_t(v.vector[1]) - kHalf;
+        int64_t i0 = 0, i1 = box.w();
+        narrowSpan(x0, ux, -kOne, int64_t(sw) * kOne, i0, i1);
+        narrowSpan(y0, uy, -kOne, int64_t(sh) * kOne, i0, i1);
+        if (i0 >= i1) continue;
+        auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0;
+        for (int64_t i = i0; i < i1; ++i) {
+            const int64_t fx = x0 + i * ux, fy = y0 + i * uy;
+            const int64_t tx = fx >> 16, ty = fy >> 16;
+            const int wx = int((fx >> 9) & 0x7f), wy = int((fy >> 9) & 0x7f);
+            __m128i top, bottom;
+            if (uint64_t(tx) < uint64_t(sw - 1) && uint64_t(ty) < uint64_t(sh - 1)) {
+                auto* row = reinterpret_cast<const uint32_t*>(src + size_t(ty) * sstride) + tx;
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+                bottom = _mm_loadl_epi64(
+                    reinterpret_cast<const __m128i*>(reinterpret_cast<const uint8_t*>(row) + sstride));
+            } else {
+                top = _mm_set_epi32(0, 0, int(texel(tx + 1, ty)), int(texel(tx, ty)));
+                bottom = _mm_set_epi32(0, 0, int(texel(tx + 1, ty + 1)), int(texel(tx, ty + 1)));
+            }
+            // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
+            const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy,
+                      wbr = wx * wy;
+            top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
+            __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)),
+                                                       _mm_set1_epi32(wtr << 16 | wtl)),
+                                        _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
+                                                       _mm_set1_epi32(wbr << 16 | wbl)));
+            __m128i s = _mm_srli_epi32(sum, 14);
+            s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
+            if (_mm_cvtsi128_si64(s) == 0) continue;
+            if (alpha < 255) s = mul(s, fade);
+            __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
+            if (!add) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
+            d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
+        }
+    }
+    return true;
+}
+#else
+bool blendTransformed(const uint8_t*, int, int, int, const pixman_transform_t&, pixman_image_t*, Box,
+                      unsigned, bool) {
+    return false; // pixman draws it
+}
+#endif
 } // namespace
 
 struct Renderer::Impl {
@@ -580,16 +676,28 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
         } else {
             pixman_transform_t xf;
             if (!inverseTransform(d.m[0], d.m[1], d.m[2], d.m[3], d.m[4], d.m[5], xf)) return;
-            pixman_image_set_transform(image, &xf);
-            pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
-            // leave no faint line between them (their edge pixels are not blended with nothing).
             bool axisAligned = d.m[1] == 0 && d.m[3] == 0;
-            if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
-            impl_->blit(image, box.x0, box.y0, box, d.opacity, d.color, d.blend, st);
-            pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
-            pixman_image_set_transform(image, nullptr);
-            pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            // A turned image that moves (a swinging balloon) is resampled every frame: untinted and
+            // unstencilled, the direct loop draws it, only where it lands.
+            bool direct = !axisAligned && !st && (d.blend == Blend::Normal || d.blend == Blend::Additive) &&
+                          d.color == Color3B::WHITE;
+            double o = std::clamp(d.opacity, 0.0f, 1.0f);
+            unsigned alpha = o < 1 ? color16(0, 0, 0, o).alpha >> 8 : 255; // as pixman reads a solid mask
+            auto* part = reinterpret_cast<const uint8_t*>(d.texture->pixels()) +
+                         size_t(d.part.y0) * d.texture->stride() + size_t(d.part.x0) * 4;
+            if (!direct ||
+                !blendTransformed(part, d.part.x1 - d.part.x0, d.part.y1 - d.part.y0, d.texture->stride(), xf,
+                                  impl_->target, box, alpha, d.blend == Blend::Additive)) {
+                pixman_image_set_transform(image, &xf);
+                pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by
+                // side leave no faint line between them (their edge pixels are not blended with nothing).
+                if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+                impl_->blit(image, box.x0, box.y0, box, d.opacity, d.color, d.blend, st);
+                pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+                pixman_image_set_transform(image, nullptr);
+                pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            }
         }
     }
     if (impl_->targetTexture) impl_->targetTexture->touch({box.x0, box.y0, box.x1, box.y1});
