@@ -289,14 +289,15 @@ void narrowSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& i0
     i0 = std::max(i0, first), i1 = std::min(i1, last + 1);
 }
 
-// Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row) straight
-// into the target over `box`, bilinear-filtered, over (normal blend) or added, faded by `alpha` (0..255):
-// what pixman's general path gives for the same transform, pixel for pixel, without its per-pixel
-// fetch of the whole box. Rows are walked only where the image lands; `xf` maps target pixels back to
-// texture pixels. Answers false (nothing drawn) when the mapping is too far out for its fixed point.
-bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pixman_transform_t& xf,
-                      pixman_image_t* dst, Box box, unsigned alpha, bool add) {
+// Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row, transparent
+// outside `seen`) straight into the target over `box`, bilinear-filtered, over (normal blend) or added, faded
+// by `alpha` (0..255): what pixman's general path gives for the same transform, pixel for pixel, without its
+// per-pixel fetch of the whole box. Rows are walked only where the image lands; `xf` maps target pixels back
+// to texture pixels. Answers false (nothing drawn) when the mapping is too far out for its fixed point.
+bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox seen,
+                      const pixman_transform_t& xf, pixman_image_t* dst, Box box, unsigned alpha, bool add) {
     constexpr int64_t kOne = pixman_fixed_1, kHalf = pixman_fixed_1 / 2;
+    if (seen.empty()) return true;
     const int64_t ux = xf.matrix[0][0], uy = xf.matrix[1][0];
     auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
     const int dstride = pixman_image_get_stride(dst);
@@ -326,8 +327,9 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pix
         // Sample points (x, y) of the row, less half a texel: the top-left texel of each 2 x 2 block.
         const int64_t x0 = int64_t(v.vector[0]) - kHalf, y0 = int64_t(v.vector[1]) - kHalf;
         int64_t i0 = 0, i1 = box.w();
-        narrowSpan(x0, ux, -kOne, int64_t(sw) * kOne, i0, i1);
-        narrowSpan(y0, uy, -kOne, int64_t(sh) * kOne, i0, i1);
+        // Only where a sample takes in a texel that can show.
+        narrowSpan(x0, ux, (seen.x0 - 1) * kOne, seen.x1 * kOne, i0, i1);
+        narrowSpan(y0, uy, (seen.y0 - 1) * kOne, seen.y1 * kOne, i0, i1);
         if (i0 >= i1) continue;
         auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0;
         for (int64_t i = i0; i < i1; ++i) {
@@ -344,6 +346,7 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pix
                 top = _mm_set_epi32(0, 0, int(texel(tx + 1, ty)), int(texel(tx, ty)));
                 bottom = _mm_set_epi32(0, 0, int(texel(tx + 1, ty + 1)), int(texel(tx, ty + 1)));
             }
+            if (_mm_cvtsi128_si64(_mm_or_si128(top, bottom)) == 0) continue; // nothing shows
             // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
             const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy,
                       wbr = wx * wy;
@@ -354,8 +357,12 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pix
                                                        _mm_set1_epi32(wbr << 16 | wbl)));
             __m128i s = _mm_srli_epi32(sum, 14);
             s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
-            if (_mm_cvtsi128_si64(s) == 0) continue;
-            if (alpha < 255) s = mul(s, fade);
+            if (alpha < 255) {
+                s = mul(s, fade);
+            } else if (!add && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
+                d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+                continue;
+            }
             __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
             if (!add) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
             d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
@@ -364,8 +371,8 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, const pix
     return true;
 }
 #else
-bool blendTransformed(const uint8_t*, int, int, int, const pixman_transform_t&, pixman_image_t*, Box,
-                      unsigned, bool) {
+bool blendTransformed(const uint8_t*, int, int, int, PixelBox, const pixman_transform_t&, pixman_image_t*,
+                      Box, unsigned, bool) {
     return false; // pixman draws it
 }
 #endif
@@ -685,9 +692,12 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
             unsigned alpha = o < 1 ? color16(0, 0, 0, o).alpha >> 8 : 255; // as pixman reads a solid mask
             auto* part = reinterpret_cast<const uint8_t*>(d.texture->pixels()) +
                          size_t(d.part.y0) * d.texture->stride() + size_t(d.part.x0) * 4;
-            if (!direct ||
-                !blendTransformed(part, d.part.x1 - d.part.x0, d.part.y1 - d.part.y0, d.texture->stride(), xf,
-                                  impl_->target, box, alpha, d.blend == Blend::Additive)) {
+            const int pw = d.part.x1 - d.part.x0, ph = d.part.y1 - d.part.y0;
+            PixelBox seen = d.texture->visibleBox(); // in the part's pixels
+            seen = {std::clamp(seen.x0 - d.part.x0, 0, pw), std::clamp(seen.y0 - d.part.y0, 0, ph),
+                    std::clamp(seen.x1 - d.part.x0, 0, pw), std::clamp(seen.y1 - d.part.y0, 0, ph)};
+            if (!direct || !blendTransformed(part, pw, ph, d.texture->stride(), seen, xf, impl_->target, box,
+                                             alpha, d.blend == Blend::Additive)) {
                 pixman_image_set_transform(image, &xf);
                 pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
                 // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by
