@@ -289,6 +289,53 @@ void narrowSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& i0
     i0 = std::max(i0, first), i1 = std::min(i1, last + 1);
 }
 
+// One row of blendTransformed: `n` samples from texture point (fx, fy) on, stepped by (ux, uy), into `d`.
+template <bool kAdd, bool kFade>
+void blendTransformedRow(const uint8_t* src, int sw, int sh, int sstride, int32_t fx, int32_t fy, int32_t ux,
+                         int32_t uy, uint32_t* d, int n, __m128i fade) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    auto texel = [&](int x, int y) -> int { // outside the part: transparent
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return int(reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x]);
+    };
+    for (int i = 0; i < n; ++i, fx += ux, fy += uy) {
+        const int tx = fx >> 16, ty = fy >> 16;
+        __m128i top, bottom;
+        if (unsigned(tx) < unsigned(sw - 1) && unsigned(ty) < unsigned(sh - 1)) {
+            auto* row = src + size_t(ty) * sstride + size_t(tx) * 4;
+            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+            bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sstride));
+        } else {
+            top = _mm_set_epi32(0, 0, texel(tx + 1, ty), texel(tx, ty));
+            bottom = _mm_set_epi32(0, 0, texel(tx + 1, ty + 1), texel(tx, ty + 1));
+        }
+        if (_mm_cvtsi128_si64(_mm_or_si128(top, bottom)) == 0) continue; // nothing shows
+        // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
+        const int wx = (fx >> 9) & 0x7f, wy = (fy >> 9) & 0x7f;
+        const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy, wbr = wx * wy;
+        top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
+        __m128i sum = _mm_add_epi32(
+            _mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)), _mm_set1_epi32(wtr << 16 | wtl)),
+            _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
+                           _mm_set1_epi32(wbr << 16 | wbl)));
+        __m128i s = _mm_srli_epi32(sum, 14);
+        s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
+        if (kFade) {
+            s = mul(s, fade);
+        } else if (!kAdd && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
+            d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+            continue;
+        }
+        __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
+        if (!kAdd) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
+        d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
+    }
+}
+
 // Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row, transparent
 // outside `seen`) straight into the target over `box`, bilinear-filtered, over (normal blend) or added, faded
 // by `alpha` (0..255): what pixman's general path gives for the same transform, pixel for pixel, without its
@@ -301,16 +348,6 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox 
     const int64_t ux = xf.matrix[0][0], uy = xf.matrix[1][0];
     auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
     const int dstride = pixman_image_get_stride(dst);
-    auto texel = [&](int64_t x, int64_t y) -> uint32_t { // outside the part: transparent
-        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x];
-    };
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
-    const __m128i fade = _mm_set1_epi16(short(alpha));
-    auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
     // Texture points are stepped in 16.16 ints along each row: the corners of the box (and so every
     // point between them) must map well inside their range.
     for (int cx : {box.x0, box.x1})
@@ -320,6 +357,9 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox 
                 std::abs(v.vector[0]) > (1 << 29) || std::abs(v.vector[1]) > (1 << 29))
                 return false;
         }
+    auto row = add ? (alpha < 255 ? blendTransformedRow<true, true> : blendTransformedRow<true, false>)
+                   : (alpha < 255 ? blendTransformedRow<false, true> : blendTransformedRow<false, false>);
+    const __m128i fade = _mm_set1_epi16(short(alpha));
     for (int y = box.y0; y < box.y1; ++y) {
         pixman_vector_t v{{pixman_int_to_fixed(box.x0) + pixman_fixed_1 / 2,
                            pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
@@ -331,42 +371,9 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox 
         narrowSpan(x0, ux, (seen.x0 - 1) * kOne, seen.x1 * kOne, i0, i1);
         narrowSpan(y0, uy, (seen.y0 - 1) * kOne, seen.y1 * kOne, i0, i1);
         if (i0 >= i1) continue;
-        auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0;
-        for (int64_t i = i0; i < i1; ++i) {
-            const int64_t fx = x0 + i * ux, fy = y0 + i * uy;
-            const int64_t tx = fx >> 16, ty = fy >> 16;
-            const int wx = int((fx >> 9) & 0x7f), wy = int((fy >> 9) & 0x7f);
-            __m128i top, bottom;
-            if (uint64_t(tx) < uint64_t(sw - 1) && uint64_t(ty) < uint64_t(sh - 1)) {
-                auto* row = reinterpret_cast<const uint32_t*>(src + size_t(ty) * sstride) + tx;
-                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
-                bottom = _mm_loadl_epi64(
-                    reinterpret_cast<const __m128i*>(reinterpret_cast<const uint8_t*>(row) + sstride));
-            } else {
-                top = _mm_set_epi32(0, 0, int(texel(tx + 1, ty)), int(texel(tx, ty)));
-                bottom = _mm_set_epi32(0, 0, int(texel(tx + 1, ty + 1)), int(texel(tx, ty + 1)));
-            }
-            if (_mm_cvtsi128_si64(_mm_or_si128(top, bottom)) == 0) continue; // nothing shows
-            // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
-            const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy,
-                      wbr = wx * wy;
-            top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
-            __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)),
-                                                       _mm_set1_epi32(wtr << 16 | wtl)),
-                                        _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
-                                                       _mm_set1_epi32(wbr << 16 | wbl)));
-            __m128i s = _mm_srli_epi32(sum, 14);
-            s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
-            if (alpha < 255) {
-                s = mul(s, fade);
-            } else if (!add && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
-                d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
-                continue;
-            }
-            __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
-            if (!add) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
-            d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
-        }
+        auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0 + i0;
+        row(src, sw, sh, sstride, int32_t(x0 + i0 * ux), int32_t(y0 + i0 * uy), int32_t(ux), int32_t(uy), d,
+            int(i1 - i0), fade);
     }
     return true;
 }
