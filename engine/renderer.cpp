@@ -313,17 +313,24 @@ void blendTransformedRow(const uint8_t* src, int sw, int sh, int sstride, int32_
             top = _mm_set_epi32(0, 0, texel(tx + 1, ty), texel(tx, ty));
             bottom = _mm_set_epi32(0, 0, texel(tx + 1, ty + 1), texel(tx, ty + 1));
         }
-        if (_mm_cvtsi128_si64(_mm_or_si128(top, bottom)) == 0) continue; // nothing shows
-        // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
-        const int wx = (fx >> 9) & 0x7f, wy = (fy >> 9) & 0x7f;
-        const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy, wbr = wx * wy;
-        top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
-        __m128i sum = _mm_add_epi32(
-            _mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)), _mm_set1_epi32(wtr << 16 | wtl)),
-            _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
-                           _mm_set1_epi32(wbr << 16 | wbl)));
-        __m128i s = _mm_srli_epi32(sum, 14);
-        s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
+        const uint64_t t = uint64_t(_mm_cvtsi128_si64(top)), b = uint64_t(_mm_cvtsi128_si64(bottom));
+        if ((t | b) == 0) continue; // nothing shows
+        __m128i s;
+        if (t == b && uint32_t(t) == uint32_t(t >> 32)) {
+            s = _mm_unpacklo_epi8(top, zero); // four equal texels: the sample is the texel
+        } else {
+            // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
+            const int wx = (fx >> 9) & 0x7f, wy = (fy >> 9) & 0x7f;
+            const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy,
+                      wbr = wx * wy;
+            top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
+            __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)),
+                                                       _mm_set1_epi32(wtr << 16 | wtl)),
+                                        _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
+                                                       _mm_set1_epi32(wbr << 16 | wbl)));
+            s = _mm_srli_epi32(sum, 14);
+            s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
+        }
         if (kFade) {
             s = mul(s, fade);
         } else if (!kAdd && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
