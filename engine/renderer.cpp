@@ -298,49 +298,94 @@ void blendTransformedRow(const uint8_t* src, int sw, int sh, int sstride, int32_
         __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    auto texel = [&](int x, int y) -> int { // outside the part: transparent
-        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return int(reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x]);
-    };
-    for (int i = 0; i < n; ++i, fx += ux, fy += uy) {
-        const int tx = fx >> 16, ty = fy >> 16;
-        __m128i top, bottom;
-        if (unsigned(tx) < unsigned(sw - 1) && unsigned(ty) < unsigned(sh - 1)) {
-            auto* row = src + size_t(ty) * sstride + size_t(tx) * 4;
-            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
-            bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sstride));
-        } else {
-            top = _mm_set_epi32(0, 0, texel(tx + 1, ty), texel(tx, ty));
-            bottom = _mm_set_epi32(0, 0, texel(tx + 1, ty + 1), texel(tx, ty + 1));
-        }
+    // One sample from its 2 x 2 texels (top left, top right in `top`; the row under in `bottom`) and
+    // their weights as 16-bit pairs, left | right << 16: 7-bit fractions multiplied, 128 * 128 in all.
+    auto blend = [&](__m128i top, __m128i bottom, int weightsTop, int weightsBottom, uint32_t& out) {
         const uint64_t t = uint64_t(_mm_cvtsi128_si64(top)), b = uint64_t(_mm_cvtsi128_si64(bottom));
-        if ((t | b) == 0) continue; // nothing shows
+        if ((t | b) == 0) return; // nothing shows
         __m128i s;
         if (t == b && uint32_t(t) == uint32_t(t >> 32)) {
             s = _mm_unpacklo_epi8(top, zero); // four equal texels: the sample is the texel
         } else {
-            // Each channel: the four texels weighted by 7-bit fractions, summed, divided by 128 * 128.
-            const int wx = (fx >> 9) & 0x7f, wy = (fy >> 9) & 0x7f;
-            const int wtl = (128 - wx) * (128 - wy), wtr = wx * (128 - wy), wbl = (128 - wx) * wy,
-                      wbr = wx * wy;
             top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
-            __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)),
-                                                       _mm_set1_epi32(wtr << 16 | wtl)),
-                                        _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
-                                                       _mm_set1_epi32(wbr << 16 | wbl)));
+            __m128i sum = _mm_add_epi32(
+                _mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)), _mm_set1_epi32(weightsTop)),
+                _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
+                               _mm_set1_epi32(weightsBottom)));
             s = _mm_srli_epi32(sum, 14);
             s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
         }
         if (kFade) {
             s = mul(s, fade);
         } else if (!kAdd && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
-            d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
-            continue;
+            out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+            return;
         }
-        __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
+        __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out)), zero);
         if (!kAdd) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
-        d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
+        out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
+    };
+    auto texel = [&](int x, int y) -> int { // outside the part: transparent
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return int(reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x]);
+    };
+    auto one = [&](int i) {
+        const int32_t x = fx + i * ux, y = fy + i * uy;
+        const int tx = x >> 16, ty = y >> 16, wx = (x >> 9) & 0x7f, wy = (y >> 9) & 0x7f;
+        const int pair = (128 - wx) | wx << 16;
+        __m128i top, bottom;
+        if (unsigned(tx) < unsigned(sw - 1) && unsigned(ty) < unsigned(sh - 1)) {
+            auto* at = src + size_t(ty) * sstride + size_t(tx) * 4;
+            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+            bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + sstride));
+        } else {
+            top = _mm_set_epi32(0, 0, texel(tx + 1, ty), texel(tx, ty));
+            bottom = _mm_set_epi32(0, 0, texel(tx + 1, ty + 1), texel(tx, ty + 1));
+        }
+        blend(top, bottom, pair * (128 - wy), pair * wy, d[i]);
+    };
+    int i = 0;
+    if (sstride <= 32767) {
+        // Four samples at a time: their texel offsets and weights in one go, where all four 2 x 2 blocks
+        // lie inside the part.
+        const __m128i k127 = _mm_set1_epi32(0x7f), k128 = _mm_set1_epi32(128), none = _mm_set1_epi32(-1);
+        const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
+        const __m128i pitch = _mm_set1_epi32(sstride << 16 | 4);
+        // (Steps past the row's end may wrap: only points inside it are sampled.)
+        auto at = [](int32_t start, int32_t step, int k) { return int32_t(start + int64_t(step) * k); };
+        const __m128i stepX = _mm_set1_epi32(at(0, ux, 4)), stepY = _mm_set1_epi32(at(0, uy, 4));
+        __m128i X = _mm_setr_epi32(fx, at(fx, ux, 1), at(fx, ux, 2), at(fx, ux, 3));
+        __m128i Y = _mm_setr_epi32(fy, at(fy, uy, 1), at(fy, uy, 2), at(fy, uy, 3));
+        auto both = [](__m128i v) { return _mm_or_si128(v, _mm_slli_epi32(v, 16)); };
+        for (; i + 4 <= n; i += 4, X = _mm_add_epi32(X, stepX), Y = _mm_add_epi32(Y, stepY)) {
+            const __m128i tx = _mm_srai_epi32(X, 16), ty = _mm_srai_epi32(Y, 16);
+            const __m128i inside =
+                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(tx, none), _mm_cmplt_epi32(tx, lastX)),
+                              _mm_and_si128(_mm_cmpgt_epi32(ty, none), _mm_cmplt_epi32(ty, lastY)));
+            if (_mm_movemask_epi8(inside) != 0xffff) {
+                for (int k = 0; k < 4; ++k)
+                    one(i + k);
+                continue;
+            }
+            const __m128i wx = _mm_and_si128(_mm_srli_epi32(X, 9), k127);
+            const __m128i wy = _mm_and_si128(_mm_srli_epi32(Y, 9), k127);
+            const __m128i pair = _mm_or_si128(_mm_sub_epi32(k128, wx), _mm_slli_epi32(wx, 16));
+            alignas(16) int32_t offset[4], weightsTop[4], weightsBottom[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(offset),
+                            _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), pitch));
+            _mm_store_si128(reinterpret_cast<__m128i*>(weightsTop),
+                            _mm_mullo_epi16(pair, both(_mm_sub_epi32(k128, wy))));
+            _mm_store_si128(reinterpret_cast<__m128i*>(weightsBottom), _mm_mullo_epi16(pair, both(wy)));
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* at = src + offset[k];
+                blend(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + sstride)), weightsTop[k],
+                      weightsBottom[k], d[i + k]);
+            }
+        }
     }
+    for (; i < n; ++i)
+        one(i);
 }
 
 // Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row, transparent
