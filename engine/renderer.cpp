@@ -217,6 +217,14 @@ void resample(pixman_image_t* image, const pixman_transform_t& xf, bool pad, pix
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
+#ifdef __SSE2__
+// v * k / 255 in 16-bit lanes, rounded as pixman rounds.
+__m128i mul(__m128i v, __m128i k) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 // Drawing of a tinted, faded image at whole pixels, added (additive blend) or over (normal blend):
 // particles spend most of a heavy frame here, and pixman's general path with a component-alpha mask
 // is several times slower than this.
@@ -233,13 +241,9 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
         auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(box.y0 + y) * dstride) + box.x0;
         int x = 0;
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
         const __m128i m = _mm_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
                                          short(mr), short(ma));
-        auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        };
         // Over: the lit source plus what it leaves of the destination (each pixel's own 255 - alpha).
         auto over = [&](__m128i lit, __m128i under) {
             __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lit, 0xff), 0xff);
@@ -293,11 +297,7 @@ void narrowSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& i0
 template <bool kAdd, bool kFade>
 void blendTransformedRow(const uint8_t* src, int sw, int sh, int sstride, int32_t fx, int32_t fy, int32_t ux,
                          int32_t uy, uint32_t* d, int n, __m128i fade) {
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
-    auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     // One sample from its 2 x 2 texels (top left, top right in `top`; the row under in `bottom`) and
     // their weights as 16-bit pairs, left | right << 16: 7-bit fractions multiplied, 128 * 128 in all.
     auto blend = [&](__m128i top, __m128i bottom, int weightsTop, int weightsBottom, uint32_t& out) {
