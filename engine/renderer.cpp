@@ -278,19 +278,17 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
 }
 
 #ifdef __SSE2__
-// The indices i in [i0, i1) for which lo <= start + i * step < hi (fixed-point steps along a row).
-void narrowSpan(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& i0, int64_t& i1) {
-    auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+// Narrows [i0, i1) to the indices i for which lo <= start + i * step < hi, or a sample more at each end
+// (fixed-point steps along a row; `inverse` is 1 / step, so a row costs no division).
+void narrowSpan(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, int64_t& i0,
+                int64_t& i1) {
     if (step == 0) {
         if (start < lo || start >= hi) i1 = i0;
         return;
     }
-    int64_t first, last; // inclusive
-    if (step > 0)
-        first = -floorDiv(start - lo, step), last = floorDiv(hi - 1 - start, step);
-    else
-        first = floorDiv(start - hi, -step) + 1, last = floorDiv(start - lo, -step);
-    i0 = std::max(i0, first), i1 = std::min(i1, last + 1);
+    double a = double(lo - start) * inverse, b = double(hi - start) * inverse;
+    if (step < 0) std::swap(a, b);
+    i0 = std::max(i0, int64_t(std::floor(a)) - 1), i1 = std::min(i1, int64_t(std::ceil(b)) + 1);
 }
 
 // One row of blendTransformed: `n` samples from texture point (fx, fy) on, stepped by (ux, uy), into `d`.
@@ -398,6 +396,7 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox 
     constexpr int64_t kOne = pixman_fixed_1, kHalf = pixman_fixed_1 / 2;
     if (seen.empty()) return true;
     const int64_t ux = xf.matrix[0][0], uy = xf.matrix[1][0];
+    const double inverseX = ux ? 1.0 / double(ux) : 0, inverseY = uy ? 1.0 / double(uy) : 0;
     auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
     const int dstride = pixman_image_get_stride(dst);
     // Texture points are stepped in 16.16 ints along each row: the corners of the box (and so every
@@ -420,8 +419,8 @@ bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox 
         const int64_t x0 = int64_t(v.vector[0]) - kHalf, y0 = int64_t(v.vector[1]) - kHalf;
         int64_t i0 = 0, i1 = box.w();
         // Only where a sample takes in a texel that can show.
-        narrowSpan(x0, ux, (seen.x0 - 1) * kOne, seen.x1 * kOne, i0, i1);
-        narrowSpan(y0, uy, (seen.y0 - 1) * kOne, seen.y1 * kOne, i0, i1);
+        narrowSpan(x0, ux, inverseX, (seen.x0 - 1) * kOne, seen.x1 * kOne, i0, i1);
+        narrowSpan(y0, uy, inverseY, (seen.y0 - 1) * kOne, seen.y1 * kOne, i0, i1);
         if (i0 >= i1) continue;
         auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0 + i0;
         row(src, sw, sh, sstride, int32_t(x0 + i0 * ux), int32_t(y0 + i0 * uy), int32_t(ux), int32_t(uy), d,
