@@ -217,6 +217,14 @@ void resample(pixman_image_t* image, const pixman_transform_t& xf, bool pad, pix
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }
 
+#ifdef __SSE2__
+// v * k / 255 in 16-bit lanes, rounded as pixman rounds.
+__m128i mul(__m128i v, __m128i k) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 // Drawing of a tinted, faded image at whole pixels, added (additive blend) or over (normal blend):
 // particles spend most of a heavy frame here, and pixman's general path with a component-alpha mask
 // is several times slower than this.
@@ -233,13 +241,9 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
         auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(box.y0 + y) * dstride) + box.x0;
         int x = 0;
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
         const __m128i m = _mm_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
                                          short(mr), short(ma));
-        auto mul = [&](__m128i v, __m128i k) { // v * k / 255 in 16-bit lanes, rounded
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        };
         // Over: the lit source plus what it leaves of the destination (each pixel's own 255 - alpha).
         auto over = [&](__m128i lit, __m128i under) {
             __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lit, 0xff), 0xff);
@@ -273,6 +277,163 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
     }
 }
 
+#ifdef __SSE2__
+// Narrows [i0, i1) to the indices i for which lo <= start + i * step < hi, or a sample more at each end
+// (fixed-point steps along a row; `inverse` is 1 / step, so a row costs no division).
+void narrowSpan(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, int64_t& i0,
+                int64_t& i1) {
+    if (step == 0) {
+        if (start < lo || start >= hi) i1 = i0;
+        return;
+    }
+    double a = double(lo - start) * inverse, b = double(hi - start) * inverse;
+    if (step < 0) std::swap(a, b);
+    i0 = std::max(i0, int64_t(std::floor(a)) - 1), i1 = std::min(i1, int64_t(std::ceil(b)) + 1);
+}
+
+// One row of blendTransformed: `n` samples from texture point (fx, fy) on, stepped by (ux, uy), into `d`.
+template <bool kAdd, bool kFade>
+void blendTransformedRow(const uint8_t* src, int sw, int sh, int sstride, int32_t fx, int32_t fy, int32_t ux,
+                         int32_t uy, uint32_t* d, int n, __m128i fade) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    // One sample from its 2 x 2 texels (top left, top right in `top`; the row under in `bottom`) and
+    // their weights as 16-bit pairs, left | right << 16: 7-bit fractions multiplied, 128 * 128 in all.
+    auto blend = [&](__m128i top, __m128i bottom, int weightsTop, int weightsBottom, uint32_t& out) {
+        const uint64_t t = uint64_t(_mm_cvtsi128_si64(top)), b = uint64_t(_mm_cvtsi128_si64(bottom));
+        if ((t | b) == 0) return; // nothing shows
+        __m128i s;
+        if (t == b && uint32_t(t) == uint32_t(t >> 32)) {
+            s = _mm_unpacklo_epi8(top, zero); // four equal texels: the sample is the texel
+        } else {
+            top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
+            __m128i sum = _mm_add_epi32(
+                _mm_madd_epi16(_mm_unpacklo_epi16(top, _mm_srli_si128(top, 8)), _mm_set1_epi32(weightsTop)),
+                _mm_madd_epi16(_mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8)),
+                               _mm_set1_epi32(weightsBottom)));
+            s = _mm_srli_epi32(sum, 14);
+            s = _mm_packs_epi32(s, s); // b g r a in 16-bit lanes
+        }
+        if (kFade) {
+            s = mul(s, fade);
+        } else if (!kAdd && _mm_extract_epi16(s, 3) == 255) { // opaque: covers what is under it
+            out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+            return;
+        }
+        __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(out)), zero);
+        if (!kAdd) under = mul(under, _mm_sub_epi16(full, _mm_shufflelo_epi16(s, 0xff)));
+        out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epu8(s, under), zero)));
+    };
+    auto texel = [&](int x, int y) -> int { // outside the part: transparent
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return int(reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride)[x]);
+    };
+    auto one = [&](int i) {
+        const int32_t x = fx + i * ux, y = fy + i * uy;
+        const int tx = x >> 16, ty = y >> 16, wx = (x >> 9) & 0x7f, wy = (y >> 9) & 0x7f;
+        const int pair = (128 - wx) | wx << 16;
+        __m128i top, bottom;
+        if (unsigned(tx) < unsigned(sw - 1) && unsigned(ty) < unsigned(sh - 1)) {
+            auto* at = src + size_t(ty) * sstride + size_t(tx) * 4;
+            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+            bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + sstride));
+        } else {
+            top = _mm_set_epi32(0, 0, texel(tx + 1, ty), texel(tx, ty));
+            bottom = _mm_set_epi32(0, 0, texel(tx + 1, ty + 1), texel(tx, ty + 1));
+        }
+        blend(top, bottom, pair * (128 - wy), pair * wy, d[i]);
+    };
+    int i = 0;
+    if (sstride <= 32767) {
+        // Four samples at a time: their texel offsets and weights in one go, where all four 2 x 2 blocks
+        // lie inside the part.
+        const __m128i k127 = _mm_set1_epi32(0x7f), k128 = _mm_set1_epi32(128), none = _mm_set1_epi32(-1);
+        const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
+        const __m128i pitch = _mm_set1_epi32(sstride << 16 | 4);
+        // (Steps past the row's end may wrap: only points inside it are sampled.)
+        auto at = [](int32_t start, int32_t step, int k) { return int32_t(start + int64_t(step) * k); };
+        const __m128i stepX = _mm_set1_epi32(at(0, ux, 4)), stepY = _mm_set1_epi32(at(0, uy, 4));
+        __m128i X = _mm_setr_epi32(fx, at(fx, ux, 1), at(fx, ux, 2), at(fx, ux, 3));
+        __m128i Y = _mm_setr_epi32(fy, at(fy, uy, 1), at(fy, uy, 2), at(fy, uy, 3));
+        auto both = [](__m128i v) { return _mm_or_si128(v, _mm_slli_epi32(v, 16)); };
+        for (; i + 4 <= n; i += 4, X = _mm_add_epi32(X, stepX), Y = _mm_add_epi32(Y, stepY)) {
+            const __m128i tx = _mm_srai_epi32(X, 16), ty = _mm_srai_epi32(Y, 16);
+            const __m128i inside =
+                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(tx, none), _mm_cmplt_epi32(tx, lastX)),
+                              _mm_and_si128(_mm_cmpgt_epi32(ty, none), _mm_cmplt_epi32(ty, lastY)));
+            if (_mm_movemask_epi8(inside) != 0xffff) {
+                for (int k = 0; k < 4; ++k)
+                    one(i + k);
+                continue;
+            }
+            const __m128i wx = _mm_and_si128(_mm_srli_epi32(X, 9), k127);
+            const __m128i wy = _mm_and_si128(_mm_srli_epi32(Y, 9), k127);
+            const __m128i pair = _mm_or_si128(_mm_sub_epi32(k128, wx), _mm_slli_epi32(wx, 16));
+            alignas(16) int32_t offset[4], weightsTop[4], weightsBottom[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(offset),
+                            _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), pitch));
+            _mm_store_si128(reinterpret_cast<__m128i*>(weightsTop),
+                            _mm_mullo_epi16(pair, both(_mm_sub_epi32(k128, wy))));
+            _mm_store_si128(reinterpret_cast<__m128i*>(weightsBottom), _mm_mullo_epi16(pair, both(wy)));
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* at = src + offset[k];
+                blend(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + sstride)), weightsTop[k],
+                      weightsBottom[k], d[i + k]);
+            }
+        }
+    }
+    for (; i < n; ++i)
+        one(i);
+}
+
+// Draws a turned image (the texture part at `src`, `sw` x `sh` pixels, `sstride` bytes a row, transparent
+// outside `seen`) straight into the target over `box`, bilinear-filtered, over (normal blend) or added, faded
+// by `alpha` (0..255): what pixman's general path gives for the same transform, pixel for pixel, without its
+// per-pixel fetch of the whole box. Rows are walked only where the image lands; `xf` maps target pixels back
+// to texture pixels. Answers false (nothing drawn) when the mapping is too far out for its fixed point.
+bool blendTransformed(const uint8_t* src, int sw, int sh, int sstride, PixelBox seen,
+                      const pixman_transform_t& xf, pixman_image_t* dst, Box box, unsigned alpha, bool add) {
+    constexpr int64_t kOne = pixman_fixed_1, kHalf = pixman_fixed_1 / 2;
+    if (seen.empty()) return true;
+    const int64_t ux = xf.matrix[0][0], uy = xf.matrix[1][0];
+    const double inverseX = ux ? 1.0 / double(ux) : 0, inverseY = uy ? 1.0 / double(uy) : 0;
+    auto* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    const int dstride = pixman_image_get_stride(dst);
+    // Texture points are stepped in 16.16 ints along each row: the corners of the box (and so every
+    // point between them) must map well inside their range.
+    for (int cx : {box.x0, box.x1})
+        for (int cy : {box.y0, box.y1}) {
+            pixman_vector_t v{{pixman_int_to_fixed(cx), pixman_int_to_fixed(cy), pixman_fixed_1}};
+            if (std::abs(cx) > 32767 || std::abs(cy) > 32767 || !pixman_transform_point_3d(&xf, &v) ||
+                std::abs(v.vector[0]) > (1 << 29) || std::abs(v.vector[1]) > (1 << 29))
+                return false;
+        }
+    auto row = add ? (alpha < 255 ? blendTransformedRow<true, true> : blendTransformedRow<true, false>)
+                   : (alpha < 255 ? blendTransformedRow<false, true> : blendTransformedRow<false, false>);
+    const __m128i fade = _mm_set1_epi16(short(alpha));
+    for (int y = box.y0; y < box.y1; ++y) {
+        pixman_vector_t v{{pixman_int_to_fixed(box.x0) + pixman_fixed_1 / 2,
+                           pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&xf, &v)) continue; // cannot happen inside the corners
+        // Sample points (x, y) of the row, less half a texel: the top-left texel of each 2 x 2 block.
+        const int64_t x0 = int64_t(v.vector[0]) - kHalf, y0 = int64_t(v.vector[1]) - kHalf;
+        int64_t i0 = 0, i1 = box.w();
+        // Only where a sample takes in a texel that can show.
+        narrowSpan(x0, ux, inverseX, (seen.x0 - 1) * kOne, seen.x1 * kOne, i0, i1);
+        narrowSpan(y0, uy, inverseY, (seen.y0 - 1) * kOne, seen.y1 * kOne, i0, i1);
+        if (i0 >= i1) continue;
+        auto* d = reinterpret_cast<uint32_t*>(dbase + size_t(y) * dstride) + box.x0 + i0;
+        row(src, sw, sh, sstride, int32_t(x0 + i0 * ux), int32_t(y0 + i0 * uy), int32_t(ux), int32_t(uy), d,
+            int(i1 - i0), fade);
+    }
+    return true;
+}
+#else
+bool blendTransformed(const uint8_t*, int, int, int, PixelBox, const pixman_transform_t&, pixman_image_t*,
+                      Box, unsigned, bool) {
+    return false; // pixman draws it
+}
+#endif
 } // namespace
 
 struct Renderer::Impl {
@@ -581,16 +742,31 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
         } else {
             pixman_transform_t xf;
             if (!inverseTransform(d.m[0], d.m[1], d.m[2], d.m[3], d.m[4], d.m[5], xf)) return;
-            pixman_image_set_transform(image, &xf);
-            pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by side
-            // leave no faint line between them (their edge pixels are not blended with nothing).
             bool axisAligned = d.m[1] == 0 && d.m[3] == 0;
-            if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
-            impl_->blit(image, box.x0, box.y0, box, d.opacity, d.color, d.blend, st);
-            pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
-            pixman_image_set_transform(image, nullptr);
-            pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            // A turned image that moves (a swinging balloon) is resampled every frame: untinted and
+            // unstencilled, the direct loop draws it, only where it lands.
+            bool direct = !axisAligned && !st && (d.blend == Blend::Normal || d.blend == Blend::Additive) &&
+                          d.color == Color3B::WHITE;
+            double o = std::clamp(d.opacity, 0.0f, 1.0f);
+            unsigned alpha = o < 1 ? color16(0, 0, 0, o).alpha >> 8 : 255; // as pixman reads a solid mask
+            auto* part = reinterpret_cast<const uint8_t*>(d.texture->pixels()) +
+                         size_t(d.part.y0) * d.texture->stride() + size_t(d.part.x0) * 4;
+            const int pw = d.part.x1 - d.part.x0, ph = d.part.y1 - d.part.y0;
+            PixelBox seen = d.texture->visibleBox(); // in the part's pixels
+            seen = {std::clamp(seen.x0 - d.part.x0, 0, pw), std::clamp(seen.y0 - d.part.y0, 0, ph),
+                    std::clamp(seen.x1 - d.part.x0, 0, pw), std::clamp(seen.y1 - d.part.y0, 0, ph)};
+            if (!direct || !blendTransformed(part, pw, ph, d.texture->stride(), seen, xf, impl_->target, box,
+                                             alpha, d.blend == Blend::Additive)) {
+                pixman_image_set_transform(image, &xf);
+                pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                // A scaled but unrotated image keeps hard edges out to its box, so scaled tiles side by
+                // side leave no faint line between them (their edge pixels are not blended with nothing).
+                if (axisAligned) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+                impl_->blit(image, box.x0, box.y0, box, d.opacity, d.color, d.blend, st);
+                pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+                pixman_image_set_transform(image, nullptr);
+                pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            }
         }
     }
     if (impl_->targetTexture) impl_->targetTexture->touch({box.x0, box.y0, box.x1, box.y1});

@@ -187,23 +187,40 @@ TEST_F(RenderTest, TransformedTintedFadedSpriteGolden) {
 }
 
 TEST_F(RenderTest, StillTransformedSpriteFromTheCacheMatchesTheFirstDraw) {
+    // A turned image is drawn straight into the frame the first time and from its resampled copy after:
+    // both must give the same pixels, at any angle, size, fade and blend, over the edges of the frame too.
     Texture* t = makeTexture(20, 10, [](int x, int y) {
+        if (x < 2 || y == 9) return argb(0, 0, 0, 0); // transparent borders
+        if (x > 14) return argb(255, 40, 200, 90);    // a flat opaque band
         return argb(uint8_t(120 + x * 6), uint8_t(x * 12), 90, uint8_t(y * 25));
     });
-    Sprite* s = Sprite::createWithTexture(t);
-    s->setPosition(20.3f, 17.8f);
-    s->setRotation(-20);
-    s->setScale(1.3f);
-    s->setOpacity(180);
-    std::vector<std::vector<uint32_t>> frames;
-    Renderer r(40, 40);
-    for (int i = 0; i < 3; ++i) { // drawn directly, then resampled into the cache, then copied from it
-        r.clear({10, 20, 30, 255});
-        r.render(s);
-        frames.emplace_back(r.pixels(), r.pixels() + 40 * 40);
+    struct Case {
+        float x, y, rotation, scaleX, scaleY;
+        uint8_t opacity;
+        Blend blend;
+    };
+    for (const Case& c : {Case{20.3f, 17.8f, -20, 1.3f, 1.3f, 180, Blend::Normal},
+                          Case{19.5f, 21.2f, 33, 0.6f, 0.9f, 255, Blend::Normal},
+                          Case{21.7f, 18.1f, 47, 2.0f, 0.7f, 255, Blend::Additive},
+                          Case{18.2f, 20.6f, 128, 1.7f, 1.7f, 90, Blend::Additive},
+                          Case{2.4f, 37.3f, -65, 2.2f, 1.4f, 255, Blend::Normal}}) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setPosition(c.x, c.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setOpacity(c.opacity);
+        s->setBlend(c.blend);
+        std::vector<std::vector<uint32_t>> frames;
+        Renderer r(40, 40);
+        for (int i = 0; i < 3; ++i) { // drawn directly, then resampled into the cache, then copied from it
+            r.clear({10, 20, 30, 255});
+            r.render(s);
+            frames.emplace_back(r.pixels(), r.pixels() + 40 * 40);
+        }
+        EXPECT_NE(frames[0], std::vector<uint32_t>(40 * 40, argb(255, 10, 20, 30))) << c.rotation;
+        EXPECT_EQ(frames[1], frames[0]) << c.rotation;
+        EXPECT_EQ(frames[2], frames[0]) << c.rotation;
     }
-    EXPECT_EQ(frames[1], frames[0]);
-    EXPECT_EQ(frames[2], frames[0]);
 }
 
 bool covers(PixelBox outer, PixelBox inner) {
