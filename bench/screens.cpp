@@ -48,13 +48,14 @@ struct Figures {
     int difference = 0;
 };
 
-// The box of pixels that differ between two frames of the same size (empty when none does).
-engine::PixelBox changedBox(const uint32_t* was, const uint32_t* now, int w, int h) {
-    engine::PixelBox b{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
+// The box of pixels inside `area` that differ between two frames of the same size (empty when none does).
+engine::PixelBox changedBox(const uint32_t* was, const uint32_t* now, int w, engine::PixelBox area) {
+    engine::PixelBox b{area.x1, area.y1, 0, 0};
+    const size_t width = size_t(area.x1 - area.x0) * 4;
+    for (int y = area.y0; y < area.y1; ++y) {
         const uint32_t *p = was + size_t(y) * w, *q = now + size_t(y) * w;
-        if (std::memcmp(p, q, size_t(w) * 4) == 0) continue;
-        int x0 = 0, x1 = w;
+        if (width == 0 || std::memcmp(p + area.x0, q + area.x0, width) == 0) continue;
+        int x0 = area.x0, x1 = area.x1;
         while (p[x0] == q[x0])
             ++x0;
         while (p[x1 - 1] == q[x1 - 1])
@@ -122,69 +123,80 @@ bool playScreen(const std::string& name, FILE* out, const std::function<void(eng
     return true;
 }
 
-// The timed play: "ok FRAMES FIGURES".
+// The timed play: "ok FRAMES FIGURES". The limit of each frame is timed right after its render, in
+// the same process, so that a machine that slows down or speeds up in between moves both alike.
 int timeScreen(const std::string& name, FILE* out) {
     engine::Renderer renderer(768, 1024);
-    std::vector<double> update, frame, render;
+    bench::DrawLog log;
+    std::vector<double> update, frame, render, limit;
+    std::vector<uint32_t> before; // the frame as the render before left it
     double openMs = 0;
     auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene); };
     bool played = playScreen(
         name, out, shown,
         [&](engine::Scene* scene, double updateMs) {
+            const int w = renderer.width(), h = renderer.height();
+            if (before.empty()) before.assign(renderer.pixels(), renderer.pixels() + size_t(w) * h);
             double t0 = bench::cpuMs();
             renderer.renderScene(scene);
             double renderMs = bench::cpuMs() - t0;
             update.push_back(updateMs);
             render.push_back(renderMs);
             frame.push_back(updateMs + renderMs);
+            // Only the damage box can have changed (the checks hold the renderer to that).
+            engine::PixelBox damage = renderer.lastDamage();
+            engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, damage);
+            for (int y = damage.y0; y < damage.y1; ++y)
+                std::memcpy(&before[size_t(y) * w + damage.x0], renderer.pixels() + size_t(y) * w + damage.x0,
+                            size_t(damage.x1 - damage.x0) * 4);
+            double limitMs = 0;
+            if (!changed.empty()) {
+                log.record(renderer, false);
+                log.replay(changed); // the textures and the frame in the caches, as they are for the renderer
+                double f0 = bench::cpuMs();
+                log.replay(changed);
+                limitMs = bench::cpuMs() - f0;
+            }
+            limit.push_back(limitMs);
         },
         &openMs);
     if (!played) return 0;
-    std::fprintf(out, "ok %zu %f %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
+    std::fprintf(out, "ok %zu %f %f %f %f %f %f %f %f %f\n", frame.size(), bench::percentile(frame, 0.5),
                  bench::percentile(frame, 0.99), bench::percentile(update, 0.5),
                  bench::percentile(update, 0.99), bench::percentile(render, 0.5),
-                 std::accumulate(render.begin(), render.end(), 0.0), openMs);
+                 std::accumulate(render.begin(), render.end(), 0.0), openMs, bench::percentile(limit, 0.5),
+                 std::accumulate(limit.begin(), limit.end(), 0.0));
     return 0;
 }
 
-// The same play again (the replay gives the same frames), its limit timed frame by frame and the
-// renderer's damage and pixels checked: "limit FRAMES MEDIAN TOTAL DIFFERENCE", or "fail REASON".
-// Apart from the timed play, so that this bookkeeping cannot slow the renderer's figures.
-int timeLimit(const std::string& name, FILE* out) {
+// The same play again (the replay gives the same frames), the renderer's damage and pixels checked:
+// "checked FRAMES DIFFERENCE", or "fail REASON". Apart from the timed play, so that this bookkeeping
+// cannot slow the renderer's figures.
+int checkScreen(const std::string& name, FILE* out) {
     bench::DrawLog log;
     // `whole` draws every frame whole, from the same history: the damage-drawn frame must match it.
     engine::Renderer renderer(768, 1024), whole(768, 1024);
     std::vector<uint32_t> before;
-    std::vector<double> limit;
-    int difference = 0;
+    int frames = 0, difference = 0;
     std::string error;
     auto shown = [&](engine::Scene* scene) { renderer.renderScene(scene), whole.renderScene(scene); };
     bool played = playScreen(name, out, shown, [&](engine::Scene* scene, double) {
         const int w = renderer.width(), h = renderer.height();
         before.assign(renderer.pixels(), renderer.pixels() + size_t(w) * h);
         renderer.renderScene(scene);
-        engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, h);
+        engine::PixelBox changed = changedBox(before.data(), renderer.pixels(), w, {0, 0, w, h});
         if (!inside(changed, renderer.lastDamage()) && error.empty())
-            error =
-                "pixels changed outside the renderer's damage box on frame " + std::to_string(limit.size());
+            error = "pixels changed outside the renderer's damage box on frame " + std::to_string(frames);
         whole.clear();
         whole.renderScene(scene);
         if (std::memcmp(whole.pixels(), renderer.pixels(), size_t(w) * h * 4) != 0 && error.empty())
             error = "the frame drawn where it changed differs from the frame drawn whole on frame " +
-                    std::to_string(limit.size());
-        double limitMs = 0;
-        if (!changed.empty()) {
-            log.record(renderer, false);
-            log.replay(changed); // the textures and the frame in the caches, as they are for the renderer
-            double f0 = bench::cpuMs();
-            log.replay(changed);
-            limitMs = bench::cpuMs() - f0;
-        }
-        limit.push_back(limitMs);
+                    std::to_string(frames);
+        ++frames;
         // Vector shapes are not in the flat frame: only frames of images are compared whole.
         const auto& draws = renderer.lastDraws();
         bool images = std::none_of(draws.begin(), draws.end(), [](auto& d) { return !d.texture && d.node; });
-        if (limit.size() % kCheckEvery == 0 && images) {
+        if (frames % kCheckEvery == 0 && images) {
             log.record(renderer);
             log.replay({0, 0, w, h});
             difference = std::max(difference, log.maxDifference(renderer));
@@ -195,8 +207,7 @@ int timeLimit(const std::string& name, FILE* out) {
         std::fprintf(out, "fail %s\n", error.c_str());
         return 0;
     }
-    std::fprintf(out, "limit %zu %f %f %d\n", limit.size(), bench::percentile(limit, 0.5),
-                 std::accumulate(limit.begin(), limit.end(), 0.0), difference);
+    std::fprintf(out, "checked %d %d\n", frames, difference);
     return 0;
 }
 
@@ -222,27 +233,27 @@ int main(int argc, char** argv) {
     int timed = 0, failed = 0;
     for (const std::string& name : names) {
         auto result = bench::inChild([&](FILE* out) { return timeScreen(name, out); });
-        auto limits = result ? bench::inChild([&](FILE* out) { return timeLimit(name, out); }) : std::nullopt;
-        if (!result || !limits) {
+        auto checks =
+            result ? bench::inChild([&](FILE* out) { return checkScreen(name, out); }) : std::nullopt;
+        if (!result || !checks) {
             std::printf("# %s: the run failed\n", name.c_str());
             ++failed;
             continue;
         }
-        if (refused(name, *result) || refused(name, *limits)) {
+        if (refused(name, *result) || refused(name, *checks)) {
             ++failed;
             continue;
         }
         Figures f;
-        int limitFrames = 0;
+        int checkedFrames = 0;
         double renderTotal = 0, limitTotal = 0;
-        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50,
-                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal,
-                        &f.openMs) != 8 ||
-            std::sscanf(limits->c_str(), "limit %d %lf %lf %d", &limitFrames, &f.limitP50, &limitTotal,
-                        &f.difference) != 4 ||
-            limitFrames != f.frames) {
+        if (std::sscanf(result->c_str(), "ok %d %lf %lf %lf %lf %lf %lf %lf %lf %lf", &f.frames, &f.frameP50,
+                        &f.frameP99, &f.updateP50, &f.updateP99, &f.renderP50, &renderTotal, &f.openMs,
+                        &f.limitP50, &limitTotal) != 10 ||
+            std::sscanf(checks->c_str(), "checked %d %d", &checkedFrames, &f.difference) != 2 ||
+            checkedFrames != f.frames) {
             std::printf("# %s: unreadable or unequal results %s / %s", name.c_str(), result->c_str(),
-                        limits->c_str());
+                        checks->c_str());
             ++failed;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "engine/renderer.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -17,14 +18,36 @@ bool DrawNode::init() {
     return Node::init();
 }
 
-void DrawNode::changed() {
+namespace {
+uint64_t nextRevision() {
     static uint64_t next = 0;
-    revision_ = ++next;
+    return ++next;
+}
+} // namespace
+
+// Something new drawn within `reach` of `at`.
+void DrawNode::changed(Vec2 at, float reach) {
+    reach = std::fabs(reach);
+    Rect r(at.x - reach, at.y - reach, 2 * reach, 2 * reach);
+    if (bounded_) {
+        float x0 = std::fmin(bounds_.minX(), r.minX()), y0 = std::fmin(bounds_.minY(), r.minY());
+        float x1 = std::fmax(bounds_.maxX(), r.maxX()), y1 = std::fmax(bounds_.maxY(), r.maxY());
+        r = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    bounds_ = r;
+    bounded_ = true;
+    revision_ = nextRevision();
+}
+
+void DrawNode::cleared() {
+    bounds_ = {};
+    bounded_ = false;
+    revision_ = nextRevision();
 }
 
 void DrawNode::drawPoint(Vec2 at, float pointSize, Color4F color) {
     points_.push_back({at, pointSize, color, false});
-    changed();
+    changed(at, pointSize / 2);
 }
 
 void DrawNode::drawPoints(const std::vector<Vec2>& points, float pointSize, Color4F color) {
@@ -34,23 +57,24 @@ void DrawNode::drawPoints(const std::vector<Vec2>& points, float pointSize, Colo
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
     segments_.push_back({from, to, radius, color});
-    changed();
+    changed(from, radius);
+    changed(to, radius);
 }
 
 void DrawNode::drawDot(Vec2 at, float radius, Color4F color) {
     points_.push_back({at, radius * 2, color, true});
-    changed();
+    changed(at, radius);
 }
 
 void DrawNode::clear() {
     points_.clear();
     segments_.clear();
-    changed();
+    cleared();
 }
 
 void DrawNode::draw(Renderer& r, const DrawState& state) {
     if (points_.empty() && segments_.empty()) return;
-    r.drawShapes(state, revision_, [&](cairo_t* cr) {
+    r.drawShapes(state, revision_, bounds_, [&](cairo_t* cr) {
         auto source = [&](const Color4F& c) {
             double k = state.opacity;
             Color3B t = state.color;

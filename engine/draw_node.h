@@ -44,7 +44,10 @@ class DrawNode : public Node {
     std::vector<Segment> segments_;
     float lineWidth_ = 2;
     uint64_t revision_ = 0; // new whenever the lists change, unique among all draw nodes
-    void changed();
+    Rect bounds_;           // what the lists cover, node space
+    bool bounded_ = false;  // bounds_ holds something
+    void changed(Vec2 at, float reach);
+    void cleared();
 };
 
 } // namespace engine

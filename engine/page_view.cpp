@@ -32,7 +32,9 @@ class PageIndicator : public Node {
             Renderer::contentsOf({double(n), radius, space, c.x, c.y, double(owner_->getCurrentPageIndex()),
                                   double(on.r), double(on.g), double(on.b), double(off.r), double(off.g),
                                   double(off.b), double(owner_->dotOpacity())});
-        r.drawShapes(state, contents, [&](cairo_t* cr) {
+        float x1 = x0 + space * float(n - 1);
+        Rect dots(std::fmin(x0, x1) - radius, c.y - radius, std::fabs(x1 - x0) + 2 * radius, 2 * radius);
+        r.drawShapes(state, contents, dots, [&](cairo_t* cr) {
             for (size_t i = 0; i < n; ++i) {
                 bool current = int(i) == owner_->getCurrentPageIndex();
                 Color3B col = current ? owner_->selectedColor() : owner_->dotColor();

@@ -888,17 +888,19 @@ void Renderer::drawParticles(Texture* t, const std::vector<ParticleQuad>& quads,
 
 // [SECTION] Shapes
 
-void Renderer::drawShapes(const DrawState& state, uint64_t contents,
+void Renderer::drawShapes(const DrawState& state, uint64_t contents, const Rect& bounds,
                           const std::function<void(cairo_t*)>& paint) {
     const Transform& T = state.transform;
     double det = double(T.a) * T.d - double(T.b) * T.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12 || state.opacity <= 0) return;
     ClipRegion scratch;
     ClipRegion clip = impl_->clipOf(state, scratch);
+    // The shapes' pixels, a pixel more all round for the edges cairo smooths.
+    Box b = impl_->boxOf(T, bounds);
+    clip = within(clip, {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1});
     if (impl_->pass == Impl::Pass::Shapes) clip = within(clip, impl_->damage);
     if (clip.empty()) return;
     if (impl_->pass == Impl::Pass::List) {
-        // Shapes may land anywhere in their clip.
         FrameDraw d;
         d.clip = clip;
         d.box = {clip.x0, clip.y0, clip.x1, clip.y1};
@@ -1113,25 +1115,42 @@ PixelBox pairChange(const FrameDraw& was, const FrameDraw& now) {
             std::min(c.y1 + dy, now.box.y1)};
 }
 
-// The box where two lists of draws, each drawn back to front, can give different pixels. Between their
-// common start and their common end: lists as long as each other differ only where a pair of draws
-// at the same place in them does, other lists wherever any draw in between lands.
+// The box where two lists of draws, each drawn back to front, can give different pixels. The lists
+// are walked side by side; where they part, a few draws ahead are searched for where they meet again
+// (a draw that came or went), else the two draws there count as one that changed. Every pixel outside
+// the box is then covered by the same draws in the same order in both lists, so it is the same.
 PixelBox changedBox(const std::vector<FrameDraw>& was, const std::vector<FrameDraw>& now) {
-    size_t head = 0, tail = 0, n = std::min(was.size(), now.size());
-    while (head < n && sameDraw(was[head], now[head]))
-        ++head;
-    while (tail < n - head && sameDraw(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
-        ++tail;
+    constexpr size_t kLookAhead = 8;
+    int searches = 64; // a list of many moving draws (particles) never meets again: stop looking
     PixelBox box;
-    if (was.size() == now.size()) {
-        for (size_t i = head; i + tail < now.size(); ++i)
-            if (!sameDraw(was[i], now[i])) box = unite(box, pairChange(was[i], now[i]));
-        return box;
+    size_t i = 0, j = 0;
+    while (i < was.size() && j < now.size()) {
+        if (sameDraw(was[i], now[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t gone = 0, came = 0;
+        if (was.size() - i != now.size() - j && searches-- > 0)
+            for (size_t k = 1; k <= kLookAhead && !gone && !came; ++k) {
+                if (i + k < was.size() && sameDraw(was[i + k], now[j]))
+                    gone = k;
+                else if (j + k < now.size() && sameDraw(was[i], now[j + k]))
+                    came = k;
+            }
+        if (gone) {
+            for (; gone; --gone)
+                box = unite(box, was[i++].box);
+        } else if (came) {
+            for (; came; --came)
+                box = unite(box, now[j++].box);
+        } else {
+            box = unite(box, pairChange(was[i++], now[j++]));
+        }
     }
-    for (size_t i = head; i + tail < was.size(); ++i)
+    for (; i < was.size(); ++i)
         box = unite(box, was[i].box);
-    for (size_t i = head; i + tail < now.size(); ++i)
-        box = unite(box, now[i].box);
+    for (; j < now.size(); ++j)
+        box = unite(box, now[j].box);
     return box;
 }
 
@@ -1161,6 +1180,16 @@ void Renderer::drawScene(size_t start, bool clearFirst) {
                      std::min(impl_->damage.x1, impl_->w), std::min(impl_->damage.y1, impl_->h)};
     impl_->previousShown = true;
     if (impl_->damage.empty()) return;
+    // A shape is drawn whole or not at all: cairo smooths an edge cut by a clip a little differently.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const FrameDraw& d : impl_->drawn) {
+            PixelBox b = d.box, &m = impl_->damage;
+            bool meets = b.x0 < m.x1 && m.x0 < b.x1 && b.y0 < m.y1 && m.y0 < b.y1;
+            bool within = b.x0 >= m.x0 && b.y0 >= m.y0 && b.x1 <= m.x1 && b.y1 <= m.y1;
+            if (!d.texture && d.node && meets && !within) m = unite(m, b), grew = true;
+        }
+    }
 
     // Then only the changed box is drawn again; shapes by their nodes, once per node.
     ClipRegion area = within(impl_->full(), impl_->damage);

@@ -100,9 +100,11 @@ class Renderer {
     void drawParticles(Texture* t, const std::vector<ParticleQuad>& quads, const DrawState& state,
                        Blend blend);
     // Vector drawing through cairo in node space (y up): the context comes with the node's transform
-    // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself. `contents`
-    // changes whenever what `paint` draws does (0: unknown, so its clip box is drawn every frame).
-    void drawShapes(const DrawState& state, uint64_t contents, const std::function<void(cairo_t*)>& paint);
+    // and the clip set; `paint` multiplies its colours' alpha by state.opacity itself and draws only
+    // inside `bounds` (node space). `contents` changes whenever what `paint` draws does (0: unknown, so
+    // its box is drawn every frame).
+    void drawShapes(const DrawState& state, uint64_t contents, const Rect& bounds,
+                    const std::function<void(cairo_t*)>& paint);
     // A `contents` for drawShapes made of the values its paint draws from (never 0).
     static uint64_t contentsOf(std::initializer_list<double> values);
 

@@ -64,7 +64,7 @@ class ScrollBar : public Node {
         double alpha = owner_->getScrollBarOpacity() / 255.0 * state.opacity;
         uint64_t contents = Renderer::contentsOf({rc.minX(), rc.minY(), rc.size.width, rc.size.height, width,
                                                   double(c.r), double(c.g), double(c.b), alpha});
-        r.drawShapes(state, contents, [&](cairo_t* cr) {
+        r.drawShapes(state, contents, rc, [&](cairo_t* cr) {
             double rad = width / 2;
             cairo_new_sub_path(cr);
             cairo_arc(cr, rc.maxX() - rad, rc.maxY() - rad, rad, 0, M_PI / 2);

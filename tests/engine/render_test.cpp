@@ -284,6 +284,18 @@ TEST_F(RenderTest, UnchangedSceneHasNoDamageAndAMovedSpriteDamagesItsOldAndNewPl
     shapes->drawDot({20, 5}, 3, {1, 1, 1, 1});
     r.renderScene(scene);
     EXPECT_TRUE(covers(r.lastDamage(), {17, 56, 23, 62}));
+    EXPECT_TRUE(covers({0, 54, 26, 64}, r.lastDamage())); // only where the shapes lie, not the whole frame
+    // A sprite that comes or goes damages its own place only, whatever changes after it.
+    Sprite* pop = Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return argb(255, 0, 9, 0); }));
+    pop->setPosition(50, 30); // frame pixels x 48..52, y 32..36
+    scene->addChild(pop, -1); // drawn before all the others, while one of them moves
+    other->setPosition(23, 54);
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {48, 32, 52, 36}) && covers(r.lastDamage(), {20, 8, 25, 12}));
+    EXPECT_TRUE(covers({20, 8, 52, 36}, r.lastDamage()));
+    pop->setVisible(false);
+    r.renderScene(scene);
+    EXPECT_TRUE(covers(r.lastDamage(), {48, 32, 52, 36}) && covers({48, 32, 52, 36}, r.lastDamage()));
     // An overlay drawn over the frame outside the scene: all of it counts as changed, now and next time.
     r.render(Sprite::createWithTexture(makeTexture(2, 2, [](int, int) { return argb(255, 1, 2, 3); })));
     EXPECT_TRUE(covers(r.lastDamage(), {0, 0, 64, 64}));
