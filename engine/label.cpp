@@ -247,16 +247,15 @@ void Label::renderImage() {
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(t->pixels()),
                                             CAIRO_FORMAT_ARGB32, t->width(), t->height(), t->stride());
-    cairo_t* cr = cairo_create(s);
-    setFont(cr, static_cast<cairo_font_face_t*>(face_), fontSize_, italics_);
     float textH = lineHeight_ * float(lines_.size());
     float top = vAlign_ == TextVAlignment::TOP      ? 0
                 : vAlign_ == TextVAlignment::CENTER ? (cs.height - textH) / 2
                                                     : cs.height - textH;
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, kBoldStroke * fontSize_);
-    auto pass = [&](Color4B c, double dx, double dy) {
-        cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    // The text's outlines, filled (and stroked for bold) with the context's source, moved by (dx, dy).
+    auto text = [&](cairo_t* cr, double dx, double dy) {
+        setFont(cr, static_cast<cairo_font_face_t*>(face_), fontSize_, italics_);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, kBoldStroke * fontSize_);
         for (size_t i = 0; i < lines_.size(); ++i) {
             const Line& l = lines_[i];
             float x = hAlign_ == TextHAlignment::LEFT     ? 0
@@ -272,9 +271,30 @@ void Label::renderImage() {
             cairo_fill(cr);
         }
     };
+    auto source = [](cairo_t* cr, Color4B c) {
+        cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    };
+    cairo_t* cr = cairo_create(s);
     // The shadow offset is in design points (y up); the image rows run down.
-    if (shadow_) pass(shadowColor_, shadowOffset_.width, -shadowOffset_.height);
-    pass(textColor_, 0, 0);
+    double dx = shadowOffset_.width, dy = -shadowOffset_.height;
+    if (shadow_ && dx == std::round(dx) && dy == std::round(dy)) {
+        // A shadow whole pixels away has the text's own coverage: its outlines are filled and stroked
+        // once, into a mask, and the mask painted in both colours.
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* mc = cairo_create(mask);
+        text(mc, 0, 0);
+        cairo_destroy(mc);
+        cairo_surface_flush(mask);
+        source(cr, shadowColor_);
+        cairo_mask_surface(cr, mask, dx, dy);
+        source(cr, textColor_);
+        cairo_mask_surface(cr, mask, 0, 0);
+        cairo_surface_destroy(mask);
+    } else {
+        if (shadow_) source(cr, shadowColor_), text(cr, dx, dy);
+        source(cr, textColor_);
+        text(cr, 0, 0);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
