@@ -203,7 +203,10 @@ TEST_F(RenderTest, StillTransformedSpriteFromTheCacheMatchesTheFirstDraw) {
                           Case{19.5f, 21.2f, 33, 0.6f, 0.9f, 255, Blend::Normal},
                           Case{21.7f, 18.1f, 47, 2.0f, 0.7f, 255, Blend::Additive},
                           Case{18.2f, 20.6f, 128, 1.7f, 1.7f, 90, Blend::Additive},
-                          Case{2.4f, 37.3f, -65, 2.2f, 1.4f, 255, Blend::Normal}}) {
+                          Case{2.4f, 37.3f, -65, 2.2f, 1.4f, 255, Blend::Normal},
+                          Case{20.6f, 19.4f, 8, 2.3f, 2.1f, 255, Blend::Normal}, // rows of many samples
+                          Case{19.1f, 20.3f, -12, 2.0f, 2.0f, 140, Blend::Normal},
+                          Case{20.2f, 20.8f, 5, 3.0f, 3.0f, 200, Blend::Additive}}) {
         Sprite* s = Sprite::createWithTexture(t);
         s->setPosition(c.x, c.y);
         s->setRotation(c.rotation);
