@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -811,6 +813,39 @@ void TextureCache::beginOpening(const std::string& name) {
 
 void TextureCache::endOpening() {
     opening_ = nullptr;
+}
+
+std::string TextureCache::writeOpenings() const {
+    std::string out;
+    for (const auto& [name, files] : openings_)
+        for (const std::string& file : files)
+            out += name + "\t" + file + "\n";
+    return out;
+}
+
+void TextureCache::readOpenings(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> read;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue; // not a line of ours
+        read[line.substr(0, tab)].push_back(line.substr(tab + 1));
+    }
+    for (auto& [name, files] : read)
+        openings_[name] = std::move(files);
+}
+
+void TextureCache::setAssetDirectory(const std::string& dir) {
+    assetDir_ = dir;
+    const std::string path = fullPath("openings.txt");
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20)) return; // not ours
+    std::ifstream in(path, std::ios::binary);
+    readOpenings(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 void TextureCache::prefetchOpening(const std::string& name) {

@@ -146,7 +146,12 @@ class TextureCache {
     void beginOpening(const std::string& name); // until endOpening, addImage calls are remembered
     void endOpening();
     void prefetchOpening(const std::string& name); // what that opening asked for the last time
-    void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
+    // The openings as lines of "NAME<tab>FILE", in the order asked for: the asset folder's
+    // "openings.txt" holds those of a run through every screen, so even a first opening is read ahead.
+    std::string writeOpenings() const;
+    void readOpenings(const std::string& text); // adds to what is known, an opening at a time
+    // Also reads the folder's openings, if it has them.
+    void setAssetDirectory(const std::string& dir);
     const std::string& assetDirectory() const { return assetDir_; }
     std::string fullPath(const std::string& file) const;
     size_t size() const { return textures_.size(); }
