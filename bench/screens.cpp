@@ -2,14 +2,14 @@
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
 // against the render its limit: the same images drawn at the same places as a flat list of pixman
 // composites (no scene graph, no per-node work, untinted) inside only the box of pixels that changed
-// from the previous frame (nothing, when nothing changed). The ratio is the total render time over the
-// total of the limit. The screen's opening is timed too: the costliest frame from the one that first
-// shows it through its first half second, update and render, counting the time the game's thread waits
-// for the image workers (but not for a CPU: a busy machine does not stretch it). Each screen plays its own
-// replay script, bench/data/NAME.script, in a fresh process, and once more for its limit and the checks (the
-// renderer changes no pixel outside the box it reports, its frame is the one drawn whole, and the flat frame
-// is the renderer's image); a screen whose script is missing or whose game is not built yet is skipped with a
-// note, and fails the run, as a failed check does.
+// from the previous frame (nothing, when nothing changed), timed right after each render. The ratio is
+// the total render time over the total of the limit. The screen's opening is timed too: the costliest
+// frame from the one that first shows it through its first half second, update and render, counting the
+// time the game's thread waits for the image workers (but not for a CPU: a busy machine does not stretch
+// it). Each screen plays its own replay script, bench/data/NAME.script, in a fresh process, and once more
+// for the checks (the renderer changes no pixel outside the box it reports, its frame is the one drawn
+// whole, and the flat frame is the renderer's image); a screen whose script is missing or whose game is
+// not built yet is skipped with a note, and fails the run, as a failed check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
