@@ -13,7 +13,9 @@
 #include <pixman.h>
 #include <png.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -660,7 +662,9 @@ size_t textureBytes(const Texture& t) {
 class TextureCache::Loader {
   public:
     Loader() {
-        const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kThreads);
+        // One a core: while a screen opens, the game's thread waits for them; the rest of the time they
+        // run at a lower priority than it (see run), so its frames come first.
+        const int n = std::clamp(int(std::thread::hardware_concurrency()), 1, kThreads);
         for (int k = 0; k < n; ++k)
             threads_.emplace_back([this] { run(); });
     }
@@ -688,11 +692,14 @@ class TextureCache::Loader {
 
   private:
     static constexpr int kThreads = 8;
+    static constexpr int kNice = 5;
     struct Job {
         std::string path;
         std::promise<DecodedImage> result;
     };
     void run() {
+        // Linux keeps a nice value a thread, and any thread may lower its own.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kNice);
         for (;;) {
             Job job;
             FILE* file = nullptr;
