@@ -251,8 +251,8 @@ void Label::renderImage() {
     float top = vAlign_ == TextVAlignment::TOP      ? 0
                 : vAlign_ == TextVAlignment::CENTER ? (cs.height - textH) / 2
                                                     : cs.height - textH;
-    // The text's outlines, filled (and stroked for bold) with the context's source, moved by (dx, dy).
-    auto text = [&](cairo_t* cr, double dx, double dy) {
+    // The text's outlines, filled (and stroked for bold) with the context's source.
+    auto text = [&](cairo_t* cr) {
         setFont(cr, static_cast<cairo_font_face_t*>(face_), fontSize_, italics_);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr, kBoldStroke * fontSize_);
@@ -261,7 +261,7 @@ void Label::renderImage() {
             float x = hAlign_ == TextHAlignment::LEFT     ? 0
                       : hAlign_ == TextHAlignment::CENTER ? (cs.width - l.width) / 2
                                                           : cs.width - l.width;
-            cairo_move_to(cr, margin_ + x + dx, margin_ + top + ascent_ + lineHeight_ * float(i) + dy);
+            cairo_move_to(cr, margin_ + x, margin_ + top + ascent_ + lineHeight_ * float(i));
             cairo_text_path(cr, l.text.c_str());
         }
         if (bold_) {
@@ -275,25 +275,23 @@ void Label::renderImage() {
         cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     };
     cairo_t* cr = cairo_create(s);
-    // The shadow offset is in design points (y up); the image rows run down.
-    double dx = shadowOffset_.width, dy = -shadowOffset_.height;
-    if (shadow_ && dx == std::round(dx) && dy == std::round(dy)) {
-        // A shadow whole pixels away has the text's own coverage: its outlines are filled and stroked
-        // once, into a mask, and the mask painted in both colours.
+    if (shadow_) {
+        // The shadow has the text's own coverage: the outlines are filled and stroked once, into a mask,
+        // and the mask painted in both colours.
         cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* mc = cairo_create(mask);
-        text(mc, 0, 0);
+        text(mc);
         cairo_destroy(mc);
         cairo_surface_flush(mask);
         source(cr, shadowColor_);
-        cairo_mask_surface(cr, mask, dx, dy);
+        // The shadow offset is in design points (y up); the image rows run down.
+        cairo_mask_surface(cr, mask, shadowOffset_.width, -shadowOffset_.height);
         source(cr, textColor_);
         cairo_mask_surface(cr, mask, 0, 0);
         cairo_surface_destroy(mask);
     } else {
-        if (shadow_) source(cr, shadowColor_), text(cr, dx, dy);
         source(cr, textColor_);
-        text(cr, 0, 0);
+        text(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);

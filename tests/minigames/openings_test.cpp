@@ -15,7 +15,6 @@ class Openings : public kittest::Stage {};
 
 TEST_F(Openings, TheShippedListIsWhatEveryLevelAsksFor) {
     auto& textures = engine::TextureCache::instance();
-    textures.readOpenings(""); // nothing from an earlier test is dropped, and nothing is added
     for (int level = 1; level <= 12; ++level) {
         engine::seedRandom(7);
         engine::Director::instance().replaceScene(createLevelScene(level));
