@@ -30,8 +30,9 @@ pixman_image_t* solid(double r, double g, double b, double a, bool perChannel) {
     return image;
 }
 
-// The texture part, resampled once through the draw's mapping over the box it lands in.
-pixman_image_t* resampled(const engine::FrameDraw& d, PixelBox box) {
+// The texture part, set to be sampled through the draw's mapping wherever it is composited: an image
+// whose place or turn is new this frame has to be resampled by anyone who draws it.
+pixman_image_t* transformed(const engine::FrameDraw& d) {
     engine::Texture* t = d.texture;
     auto* base =
         reinterpret_cast<uint8_t*>(t->pixels()) + size_t(d.part.y0) * t->stride() + size_t(d.part.x0) * 4;
@@ -40,25 +41,20 @@ pixman_image_t* resampled(const engine::FrameDraw& d, PixelBox box) {
                                  reinterpret_cast<uint32_t*>(base), t->stride());
     const double* m = d.m;
     double det = m[0] * m[4] - m[1] * m[3];
-    double ox = m[2] - box.x0, oy = m[5] - box.y0;
     pixman_f_transform f{};
     f.m[0][0] = m[4] / det;
     f.m[0][1] = -m[1] / det;
-    f.m[0][2] = (m[1] * oy - m[4] * ox) / det;
+    f.m[0][2] = (m[1] * m[5] - m[4] * m[2]) / det;
     f.m[1][0] = -m[3] / det;
     f.m[1][1] = m[0] / det;
-    f.m[1][2] = (m[3] * ox - m[0] * oy) / det;
+    f.m[1][2] = (m[3] * m[2] - m[0] * m[5]) / det;
     f.m[2][2] = 1;
     pixman_transform_t xf;
     pixman_transform_from_pixman_f_transform(&xf, &f);
     pixman_image_set_transform(part, &xf);
     pixman_image_set_filter(part, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     if (m[1] == 0 && m[3] == 0) pixman_image_set_repeat(part, PIXMAN_REPEAT_PAD);
-    int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
-    pixman_image_composite32(PIXMAN_OP_SRC, part, nullptr, out, 0, 0, 0, 0, 0, 0, w, h);
-    pixman_image_unref(part);
-    return out;
+    return part;
 }
 
 } // namespace
@@ -98,8 +94,7 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
                 e.dx = d.rx, e.dy = d.ry;
             }
         } else {
-            e.src = resampled(d, d.box);
-            e.dx = d.box.x0, e.dy = d.box.y0;
+            e.src = transformed(d); // frame pixel (x, y) samples the mapping at (x, y)
         }
         bool tinted = tint && !(d.color == engine::Color3B::WHITE);
         double o = tint ? std::clamp(d.opacity, 0.0f, 1.0f) : 1.0;

@@ -1,8 +1,9 @@
 #pragma once
 // The image draws of one scene render (Renderer::lastDraws) as a flat list of pixman composites set
 // up ahead of time, so a benchmark can draw the same images at the same places again with no scene
-// graph and no per-node work: opaque images are copied, only the visible boxes are drawn, and every
-// rotated or scaled image is resampled once when the list is made. What the frame costs at the least:
+// graph and no per-node work: opaque images are copied, only the visible boxes are drawn, a rotated or
+// scaled image the renderer kept resampled from the frame before is drawn from that copy, and one it
+// had to resample this frame is sampled by pixman as it is drawn. What the frame costs at the least:
 // the limit a render is priced against. Vector shapes are not images and are left out.
 #include "engine/renderer.h"
 

@@ -220,8 +220,9 @@ void resample(pixman_image_t* image, const pixman_transform_t& xf, bool pad, pix
 #ifdef __SSE2__
 // v * k / 255 in 16-bit lanes, rounded as pixman rounds.
 __m128i mul(__m128i v, __m128i k) {
+    // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t: one multiply for two shifts and an add.
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 #endif
 
@@ -242,6 +243,8 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
         int x = 0;
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        const __m128i alphaOnly = _mm_set1_epi32(int(0xff000000u));
+        const bool opaque = ma == 255; // then a source pixel of alpha 255 stays opaque
         const __m128i m = _mm_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
                                          short(mr), short(ma));
         // Over: the lit source plus what it leaves of the destination (each pixel's own 255 - alpha).
@@ -249,16 +252,37 @@ void blendTinted(pixman_image_t* src, int sx, int sy, pixman_image_t* dst, Box b
             __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lit, 0xff), 0xff);
             return _mm_add_epi16(lit, mul(under, _mm_sub_epi16(full, alpha)));
         };
-        for (; x + 4 <= box.w(); x += 4) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            __m128i* out = reinterpret_cast<__m128i*>(d + x);
-            __m128i w = _mm_loadu_si128(out);
+        // Four pixels of the source at `from` over the destination's `under`, into `to`.
+        auto quad = [&](const uint32_t* from, const uint32_t* under, uint32_t* to) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero)) == 0xffff) return; // nothing shows here
+            __m128i* out = reinterpret_cast<__m128i*>(to);
             __m128i lo = mul(_mm_unpacklo_epi8(v, zero), m), hi = mul(_mm_unpackhi_epi8(v, zero), m);
+            if (!add && opaque && (_mm_movemask_epi8(_mm_cmpeq_epi8(v, alphaOnly)) & 0x8888) == 0x8888) {
+                _mm_storeu_si128(out, _mm_packus_epi16(lo, hi)); // covers what is under it
+                return;
+            }
+            __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under));
             if (add)
                 _mm_storeu_si128(out, _mm_adds_epu8(w, _mm_packus_epi16(lo, hi)));
             else
                 _mm_storeu_si128(out, _mm_packus_epi16(over(lo, _mm_unpacklo_epi8(w, zero)),
                                                        over(hi, _mm_unpackhi_epi8(w, zero))));
+        };
+        // The last one to three pixels (a particle's rows are short: pixel by pixel they would cost as
+        // much as the rest of the row) come from the row's last four, blended first while what is under
+        // them is still untouched, and kept aside until the quads before them are done.
+        const int n = box.w(), rest = n % 4;
+        alignas(16) uint32_t last[4];
+        if (rest && n >= 4) {
+            std::memcpy(last, d + n - 4, sizeof last);
+            quad(s + n - 4, last, last);
+        }
+        for (; x + 4 <= n; x += 4)
+            quad(s + x, d + x, d + x);
+        if (rest && n >= 4) {
+            std::memcpy(d + x, last + 4 - rest, size_t(rest) * 4);
+            x = n;
         }
 #endif
         for (; x < box.w(); ++x) {
@@ -737,6 +761,12 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
             // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
             pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - ox, box.y0 - oy,
                                      0, 0, box.x0, box.y0, box.w(), box.h());
+        } else if (d.copy && !st && d.blend != Blend::Erase &&
+                   (d.opacity < 1 || !(d.color == Color3B::WHITE))) {
+            // Tinted or faded on whole pixels (a coloured bubble): one pass of the direct loop, where pixman
+            // takes two with a per-channel mask.
+            blendTinted(image, box.x0 - ox, box.y0 - oy, impl_->target, box, d.opacity, d.color,
+                        d.blend == Blend::Additive);
         } else if (d.copy) {
             impl_->blit(image, box.x0 - ox, box.y0 - oy, box, d.opacity, d.color, d.blend, st);
         } else {

@@ -139,6 +139,57 @@ TEST_F(RenderTest, BlendsOnOnePixel) {
     }
 }
 
+// A tinted, faded image is blended four pixels at a time: rows of every width, a tail of one to three
+// pixels included, must blend each pixel once, as the one-pixel formula does.
+TEST_F(RenderTest, TintedRowsOfEveryWidthBlendEachPixelOnce) {
+    auto channel = [](uint32_t p, int c) { return (p >> (8 * c)) & 0xff; };
+    auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    auto background = [](int x, int y) { return argb(255, uint8_t(x * 9), uint8_t(y * 40), 120); };
+    auto picture = [](int x, int y) { // transparent, half and opaque pixels side by side
+        uint8_t a = (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255;
+        return argb(a, uint8_t(a * 3 / 4), uint8_t(a / 2), a);
+    };
+    const Color3B tint{250, 140, 60};
+    for (Blend blend : {Blend::Normal, Blend::Additive})
+        for (uint8_t opacity : {uint8_t(255), uint8_t(200)})
+            for (int w = 1; w <= 9; ++w) {
+                SCOPED_TRACE(testing::Message() << "width " << w << " opacity " << int(opacity)
+                                                << (blend == Blend::Additive ? " added" : " over"));
+                Renderer r(12, 3);
+                Texture* under = makeTexture(12, 3, background);
+                Sprite* back = Sprite::createWithTexture(under);
+                back->setAnchorPoint({0, 0});
+                Sprite* s = Sprite::createWithTexture(makeTexture(w, 2, picture));
+                s->setAnchorPoint({0, 0});
+                s->setPosition(1, 1);
+                s->setOpacity(opacity);
+                s->setColor(tint);
+                s->setBlend(blend);
+                back->addChild(s);
+                r.render(back);
+                const unsigned k[4] = {tint.b * opacity / 255u, tint.g * opacity / 255u,
+                                       tint.r * opacity / 255u, opacity};
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        uint32_t want = background(x, y);
+                        if (x >= 1 && x < 1 + w && y < 2) { // node y 1..3: frame rows 0..1, texture rows 0..1
+                            uint32_t src = picture(x - 1, y), dst = want;
+                            unsigned lit[4];
+                            for (int c = 0; c < 4; ++c)
+                                lit[c] = div255(channel(src, c) * k[c]);
+                            want = 0;
+                            for (int c = 0; c < 4; ++c) {
+                                unsigned d = channel(dst, c);
+                                unsigned sum =
+                                    lit[c] + (blend == Blend::Additive ? d : div255(d * (255 - lit[3])));
+                                want |= std::min(sum, 255u) << (8 * c);
+                            }
+                        }
+                        EXPECT_EQ(pixelAt(r, x, y), want) << "at " << x << ", " << y;
+                    }
+            }
+}
+
 TEST_F(RenderTest, IntegerPlacementCopiesPixelsExactly) {
     Texture* t =
         makeTexture(5, 3, [](int x, int y) { return argb(255, uint8_t(x * 50), uint8_t(y * 80), 33); });
