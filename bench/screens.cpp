@@ -2,29 +2,36 @@
 // time of the game's thread: the update (input, actions, timers) and the render of each frame, and
 // against the render its limit: the same images drawn at the same places as a flat list of pixman
 // composites (no scene graph, no per-node work, untinted) inside only the box of pixels that changed
-// from the previous frame (nothing, when nothing changed), timed right after each render. The ratio is
-// the total render time over the total of the limit. The screen's opening is timed too: the costliest
-// frame from the one that first shows it through its first half second, update and render, counting the
-// time the game's thread waits for the image workers (but not for a CPU: a busy machine does not stretch
-// it). Each screen plays its own replay script, bench/data/NAME.script, in a fresh process, and once more
-// for the checks (the renderer changes no pixel outside the box it reports, its frame is the one drawn
-// whole, and the flat frame is the renderer's image); a screen whose script is missing or whose game is
-// not built yet is skipped with a note, and fails the run, as a failed check does.
+// from the previous frame (nothing, when nothing changed), timed right after each render. An image
+// the renderer keeps resampled is drawn from that copy; one whose size, turn or place in a pixel is
+// new this frame is resampled as it is drawn, as any renderer must. The ratio is the total render
+// time over the total of the limit. The screen's opening is timed too: the costliest frame from the
+// one that first shows it through its first half second, update and render, counting the time the
+// game's thread waits for the image workers (but not for a CPU: a busy machine does not stretch it).
+// The frames before it come at the window's pace while the workers read images ahead, as they do in
+// the window, and a tap that opens a level is held for a tenth of a second, as a finger is. Each
+// screen plays its own replay script, bench/data/NAME.script, in a fresh process, and once more for
+// the checks (the renderer changes no pixel outside the box it reports, its frame is the one drawn
+// whole, and the flat frame is the renderer's image); a screen whose script is missing or whose game
+// is not built yet is skipped with a note, and fails the run, as a failed check does.
 //
 //   bench-screens             all screens
 //   bench-screens NAME...     only these (for profiling one screen: perf record bench-screens level5)
 #include "draw_log.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 #include "support.h"
 
 #include <pixman.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +47,8 @@ constexpr int kCheckEvery = 8;
 constexpr int kTolerance = 8;
 // Frames of the opening: the first half second of the screen.
 constexpr size_t kOpeningFrames = 30;
+// A frame of the window, at 60 frames a second.
+constexpr std::chrono::microseconds kWindowFrame{16667};
 
 struct Figures {
     int frames = 0;
@@ -96,13 +105,19 @@ bool playScreen(const std::string& name, FILE* out, const std::function<void(eng
     size_t openedAt = 0;
     engine::Scene* showing = nullptr;
     double last = busyOrBlockedMs();
+    auto frameStart = std::chrono::steady_clock::now();
     session.play(script.setup, [&](double) {
         engine::Scene* scene = session.scene();
         if (scene != showing) showing = scene, openedAt = setupFrames.size();
         if (scene) shown(scene);
         double now = busyOrBlockedMs();
         setupFrames.push_back(now - last);
-        last = now;
+        // The window waits for the display between frames, and the image workers go on meanwhile:
+        // while they have images to read ahead, frames come at its pace, not back to back.
+        if (engine::TextureCache::instance().readsInFlight() > 0)
+            std::this_thread::sleep_until(frameStart + kWindowFrame);
+        frameStart = std::chrono::steady_clock::now();
+        last = busyOrBlockedMs();
     });
     if (openMs)
         for (size_t i = openedAt; i < setupFrames.size() && i < openedAt + kOpeningFrames; ++i)

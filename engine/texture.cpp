@@ -12,6 +12,7 @@
 #include <libdeflate.h>
 #include <pixman.h>
 #include <png.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
@@ -662,9 +664,14 @@ size_t textureBytes(const Texture& t) {
 class TextureCache::Loader {
   public:
     Loader() {
-        // One a core: while a screen opens, the game's thread waits for them; the rest of the time they
-        // run at a lower priority than it (see run), so its frames come first.
-        const int n = std::clamp(int(std::thread::hardware_concurrency()), 1, kThreads);
+        // One a core we may run on (a container or taskset may give us fewer than the machine has):
+        // while a screen opens, the game's thread waits for them; the rest of the time they run at a
+        // lower priority than it (see run), so its frames come first.
+        cpu_set_t cores;
+        const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                               ? CPU_COUNT(&cores)
+                               : int(std::thread::hardware_concurrency());
+        const int n = std::clamp(usable, 1, kThreads);
         for (int k = 0; k < n; ++k)
             threads_.emplace_back([this] { run(); });
     }
@@ -752,6 +759,12 @@ TextureCache::Loader& TextureCache::loader() {
 void TextureCache::prefetch(const std::string& file) {
     if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
     prefetched_[file] = {loader().read(fullPath(file)), trims_};
+}
+
+size_t TextureCache::readsInFlight() const {
+    return size_t(std::count_if(prefetched_.begin(), prefetched_.end(), [](const auto& kv) {
+        return kv.second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }));
 }
 
 std::string TextureCache::fullPath(const std::string& file) const {

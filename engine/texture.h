@@ -126,6 +126,7 @@ class TextureCache {
     // in (a pressed bubble, the next picture) when it opens. Kept until asked for, or until the
     // second trim after it. A forked child starts workers of its own and drops its parent's prefetches.
     void prefetch(const std::string& file);
+    size_t readsInFlight() const; // images read ahead whose pixels the workers are still decoding
     // Waits for the pixels of every image asked for so far: the end of each frame, so a broken file is
     // named in the frame that asked for it and every image is whole before anything draws it.
     void settleAll();
