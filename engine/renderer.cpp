@@ -144,26 +144,36 @@ struct CacheEntry {
 
 // Resampled images of draws that repeat from one render to the next. An entry unused for a couple
 // of renders is dropped, so moving images cost one map entry and static ones are resampled once.
+// Snapped draws (particles on a coarse grid of sizes and angles) come back to the same variants
+// while they spin, one particle after another: theirs are kept for a second after their last use,
+// in a map of their own that is swept now and then rather than every render.
 struct TransformCache {
     static constexpr size_t kMaxBytes = size_t(96) << 20;
     static constexpr int kMaxPixels = 600 * 600;
-    std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> entries;
+    static constexpr uint64_t kSnappedRenders = 60, kSnappedSweep = 15;
+    using Map = std::unordered_map<CacheKey, CacheEntry, CacheKeyHash>;
+    Map entries, snapped;
     size_t bytes = 0;
     uint64_t render = 0;
 
     ~TransformCache() {
-        for (auto& [k, e] : entries)
-            if (e.image) pixman_image_unref(e.image);
+        for (Map* map : {&entries, &snapped})
+            for (auto& [k, e] : *map)
+                if (e.image) pixman_image_unref(e.image);
     }
     void age() {
         ++render;
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->second.lastUsed + 2 < render) {
+        drop(entries, 2);
+        if (render % kSnappedSweep == 0) drop(snapped, kSnappedRenders);
+    }
+    void drop(Map& map, uint64_t renders) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed + renders < render) {
                 if (it->second.image) {
                     pixman_image_unref(it->second.image);
                     bytes -= size_t(it->second.w) * it->second.h * 4;
                 }
-                it = entries.erase(it);
+                it = map.erase(it);
             } else {
                 ++it;
             }
@@ -688,10 +698,11 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
         CacheKey key{t->id(), t->revision(), sx0, sy0,      sw,       sh,         m00,
                      m01,     m10,           m11, m02 - ix, m12 - iy, axisAligned};
         TransformCache& cache = impl_->cache;
-        auto found = cache.entries.find(key);
-        CacheEntry* entry = found != cache.entries.end() ? &found->second : nullptr;
+        TransformCache::Map& map = sampling == Sampling::Snapped ? cache.snapped : cache.entries;
+        auto found = map.find(key);
+        CacheEntry* entry = found != map.end() ? &found->second : nullptr;
         bool repeat = entry && entry->lastUsed < cache.render;
-        if (!entry) entry = &cache.entries[key];
+        if (!entry) entry = &map[key];
         entry->lastUsed = cache.render;
         if (!entry->image && (repeat || sampling == Sampling::Snapped)) {
             // Build the resampled image over the whole box of the mapped texture part.
