@@ -146,19 +146,21 @@ struct CacheEntry {
 // of renders is dropped, so moving images cost one map entry and static ones are resampled once.
 // Snapped draws (particles on a coarse grid of sizes and angles) come back to the same variants
 // while they spin, one particle after another: theirs are kept for a second after their last use,
-// in a map of their own that is swept now and then rather than every render.
+// in a map of their own (and a budget of their own) that is swept now and then rather than every render.
 struct TransformCache {
-    static constexpr size_t kMaxBytes = size_t(96) << 20;
     static constexpr int kMaxPixels = 600 * 600;
     static constexpr uint64_t kSnappedRenders = 60, kSnappedSweep = 15;
     using Map = std::unordered_map<CacheKey, CacheEntry, CacheKeyHash>;
-    Map entries, snapped;
-    size_t bytes = 0;
+    struct Kept {
+        Map map;
+        size_t bytes = 0, maxBytes = 0;
+    };
+    Kept entries{{}, 0, size_t(96) << 20}, snapped{{}, 0, size_t(24) << 20};
     uint64_t render = 0;
 
     ~TransformCache() {
-        for (Map* map : {&entries, &snapped})
-            for (auto& [k, e] : *map)
+        for (Kept* kept : {&entries, &snapped})
+            for (auto& [k, e] : kept->map)
                 if (e.image) pixman_image_unref(e.image);
     }
     void age() {
@@ -166,14 +168,14 @@ struct TransformCache {
         drop(entries, 2);
         if (render % kSnappedSweep == 0) drop(snapped, kSnappedRenders);
     }
-    void drop(Map& map, uint64_t renders) {
-        for (auto it = map.begin(); it != map.end();) {
+    void drop(Kept& kept, uint64_t renders) {
+        for (auto it = kept.map.begin(); it != kept.map.end();) {
             if (it->second.lastUsed + renders < render) {
                 if (it->second.image) {
                     pixman_image_unref(it->second.image);
-                    bytes -= size_t(it->second.w) * it->second.h * 4;
+                    kept.bytes -= size_t(it->second.w) * it->second.h * 4;
                 }
-                it = map.erase(it);
+                it = kept.map.erase(it);
             } else {
                 ++it;
             }
@@ -698,11 +700,11 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
         CacheKey key{t->id(), t->revision(), sx0, sy0,      sw,       sh,         m00,
                      m01,     m10,           m11, m02 - ix, m12 - iy, axisAligned};
         TransformCache& cache = impl_->cache;
-        TransformCache::Map& map = sampling == Sampling::Snapped ? cache.snapped : cache.entries;
-        auto found = map.find(key);
-        CacheEntry* entry = found != map.end() ? &found->second : nullptr;
+        TransformCache::Kept& kept = sampling == Sampling::Snapped ? cache.snapped : cache.entries;
+        auto found = kept.map.find(key);
+        CacheEntry* entry = found != kept.map.end() ? &found->second : nullptr;
         bool repeat = entry && entry->lastUsed < cache.render;
-        if (!entry) entry = &map[key];
+        if (!entry) entry = &kept.map[key];
         entry->lastUsed = cache.render;
         if (!entry->image && (repeat || sampling == Sampling::Snapped)) {
             // Build the resampled image over the whole box of the mapped texture part.
@@ -724,13 +726,13 @@ void Renderer::drawTexture(Texture* t, const Rect& src, Size dst, const DrawStat
             pixman_transform_t local;
             // An image many times the size of the target is drawn straight: keeping it gains nothing.
             if (w > 0 && h > 0 && w * h <= TransformCache::kMaxPixels && w * h <= 4 * impl_->w * impl_->h &&
-                cache.bytes + size_t(w) * h * 4 <= TransformCache::kMaxBytes &&
+                kept.bytes + size_t(w) * h * 4 <= kept.maxBytes &&
                 inverseTransform(m00, m01, key.fx - ox, m10, m11, key.fy - oy, local)) {
                 TextureView view(t, d.part);
                 entry->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
                 resample(view.image, local, axisAligned, PIXMAN_OP_SRC, entry->image, 0, 0, w, h);
                 entry->ox = ox, entry->oy = oy, entry->w = w, entry->h = h;
-                cache.bytes += size_t(w) * h * 4;
+                kept.bytes += size_t(w) * h * 4;
             }
         }
         // The cached image is keyed by the offset's fraction: far off the frame it is not placed.
