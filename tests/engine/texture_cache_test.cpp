@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -83,6 +85,11 @@ TEST_F(TextureCacheTest, PrefetchThreadHandsOverWhatAReadOnTheSpotWouldGive) {
     files.push_back("missing.png");
     for (const std::string& f : files)
         cache.prefetch(f);
+    // What is still being read comes down to nothing once the workers are done.
+    EXPECT_LE(cache.readsInFlight(), files.size());
+    for (int waited = 0; cache.readsInFlight() > 0 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(cache.readsInFlight(), 0u);
     for (auto f = files.rbegin(); f != files.rend(); ++f) {
         Texture* got = cache.addImage(*f);
         RefPtr<Texture> direct(Texture::createFromFile((dir / *f).string(), *f));
