@@ -756,9 +756,12 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
     Box box = intersect(Box{d.box.x0, d.box.y0, d.box.x1, d.box.y1}, clip);
     if (box.empty()) return;
     const Stencil* st = d.clip.stencil.get();
+    // An image on whole pixels takes the one-pass loop when it is tinted or faded (pixman takes two
+    // passes with a per-channel mask), added, or a particle; a plain one takes pixman's own OVER.
+    const bool direct =
+        !st && d.blend != Blend::Erase &&
+        (d.snapped || d.blend == Blend::Additive || d.opacity < 1 || !(d.color == Color3B::WHITE));
     if (d.resampled) {
-        // Additive images, and snapped ones (particles) of either blend, take the direct loop.
-        bool direct = !st && (d.blend == Blend::Additive || (d.blend == Blend::Normal && d.snapped));
         if (direct)
             blendTinted(d.resampled, box.x0 - d.rx, box.y0 - d.ry, impl_->target, box, d.opacity, d.color,
                         d.blend == Blend::Additive);
@@ -774,10 +777,7 @@ void Renderer::composite(const FrameDraw& d, const ClipRegion& clip) {
             // An opaque image covers what is under it: a plain copy (full-screen backgrounds).
             pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, impl_->target, box.x0 - ox, box.y0 - oy,
                                      0, 0, box.x0, box.y0, box.w(), box.h());
-        } else if (d.copy && !st && d.blend != Blend::Erase &&
-                   (d.opacity < 1 || !(d.color == Color3B::WHITE))) {
-            // Tinted or faded on whole pixels (a coloured bubble): one pass of the direct loop, where pixman
-            // takes two with a per-channel mask.
+        } else if (d.copy && direct) {
             blendTinted(image, box.x0 - ox, box.y0 - oy, impl_->target, box, d.opacity, d.color,
                         d.blend == Blend::Additive);
         } else if (d.copy) {
