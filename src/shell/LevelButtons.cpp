@@ -4,6 +4,7 @@
 #include "engine/audio.h"
 #include "minigames/MiniGameKit.h"
 #include "services/Plexad.h"
+#include "shell/LevelTable.h"
 #include "state/Globals.h"
 
 #include <string>
@@ -20,7 +21,11 @@ void addLevelButtons(ScrollView* list, LevelButtonSet& set, float tagScale, Widg
     for (int n = 1; n <= kLevelCount; ++n) {
         auto* button = Button::create("New_Level_" + std::to_string(n) + ".png", "", "");
         button->setScale(1);
-        button->addTouchEventListener(listener);
+        // A press reads the level's images ahead, so the release that opens it finds them decoded.
+        button->addTouchEventListener([n, listener](Ref* sender, TouchEventType type) {
+            if (type == TouchEventType::BEGAN) prefetchLevel(n);
+            listener(sender, type);
+        });
         button->setTag(n);
         list->addChild(button);
 

@@ -20,7 +20,8 @@ struct LevelButtonSet {
 int levelOfButton(engine::Ref* sender);
 
 // Adds the twelve buttons to `list` (none placed yet) into set's buttons and tags; its slots stay as
-// they are. Each New tag is at `tagScale` and hidden when LevelValue of its level is above 0 now.
+// they are. Each New tag is at `tagScale` and hidden when LevelValue of its level is above 0 now. A
+// press on a button reads its level's images ahead (prefetchLevel) before `listener` hears of it.
 void addLevelButtons(engine::ScrollView* list, LevelButtonSet& set, float tagScale,
                      engine::Widget::TouchCallback listener);
 

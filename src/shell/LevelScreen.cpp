@@ -81,7 +81,6 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::OnButtonClick(Ref* sender, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) prefetchLevel(levelOfButton(sender));
     if (type != TouchEventType::ENDED || opening) return;
     int n = levelOfButton(sender);
     if (n == 0) return;

@@ -126,7 +126,6 @@ void LoadingScreen_Complete::Open_Level(float) {
 }
 
 void LoadingScreen_Complete::OnButtonClick(Ref* sender, TouchEventType type) {
-    if (type == TouchEventType::BEGAN) prefetchLevel(levelOfButton(sender));
     if (type != TouchEventType::ENDED || opening) return;
     int n = levelOfButton(sender);
     if (n == 0) return;
