@@ -643,7 +643,8 @@ Texture* Texture::createPending(int width, int height, const std::string& name,
 }
 
 void Texture::settle() {
-    DecodedImage image = pending_.get(); // waits if the worker is still on it
+    TextureCache::instance().leaveParentsWorkers(); // in a forked child, our pixels are read again
+    DecodedImage image = pending_.get();            // waits if the worker is still on it
     const int w = width_, h = height_;
     if (image.ok && image.width == w && image.height == h && adopt(std::move(image))) return;
     warnf("texture: cannot load \"%s\" (%s); showing a placeholder", name_.c_str(),
@@ -720,7 +721,14 @@ class TextureCache::Loader {
                 // later one arrived was read all the same.
                 file = std::fopen(job.path.c_str(), "rb");
             }
-            job.result.set_value(DecodedImage::read(file));
+            DecodedImage image;
+            try {
+                image = DecodedImage::read(file);
+            } catch (const std::exception& e) { // out of memory in the middle of a file: a broken image
+                image = DecodedImage{};
+                image.error = e.what();
+            }
+            job.result.set_value(std::move(image));
         }
     }
     std::mutex mutex_;
@@ -747,16 +755,26 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureCache::Loader& TextureCache::loader() {
-    if (loader_ && !loader_->ownedByThisProcess()) {
-        // Its threads stayed with the parent: joining them here would wait for ever.
-        (void)loader_.release();
-        prefetched_.clear();
-    }
     if (!loader_) loader_ = std::make_unique<Loader>();
     return *loader_;
 }
 
+void TextureCache::leaveParentsWorkers() {
+    if (!loader_ || loader_->ownedByThisProcess()) return;
+    // A forked child: the workers stayed with the parent, so what they had not read yet never comes,
+    // and joining them here would wait for ever. Reads ahead are dropped; images asked for are read
+    // again by workers of our own.
+    (void)loader_.release();
+    std::erase_if(prefetched_, [](const auto& kv) {
+        return kv.second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    });
+    for (const RefPtr<Texture>& t : pending_)
+        if (t->pending_.valid() && t->pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            t->pending_ = loader().read(fullPath(t->name()));
+}
+
 void TextureCache::prefetch(const std::string& file) {
+    leaveParentsWorkers();
     if (file.empty() || textures_.count(file) || prefetched_.count(file)) return;
     prefetched_[file] = {loader().read(fullPath(file)), trims_};
 }
@@ -773,6 +791,7 @@ std::string TextureCache::fullPath(const std::string& file) const {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
+    leaveParentsWorkers();
     if (opening_ && std::find(opening_->begin(), opening_->end(), file) == opening_->end())
         opening_->push_back(file);
     auto it = textures_.find(file);
@@ -784,21 +803,22 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (auto p = prefetched_.find(file); p != prefetched_.end()) {
         DecodedImage image = p->second.image.get(); // waits if the worker is still on it
         prefetched_.erase(p);
-        t = Texture::createFromDecoded(std::move(image), file);
+        if (image.ok && !fits(file, image.width, image.height))
+            t = Texture::createPlaceholder(64, 64, file);
+        else
+            t = Texture::createFromDecoded(std::move(image), file);
     } else {
         // The size now, the pixels from the workers: a screen's images are decoded side by side
         // while it is built, and the first look at a texture's pixels waits for them.
+        // An image over the budget is refused before a worker spends its pixels.
         int w = 0, h = 0;
         DecodedImage header;
-        if (DecodedImage::readSize(fullPath(file), w, h, header.error))
-            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
-        else
+        if (!DecodedImage::readSize(fullPath(file), w, h, header.error))
             t = Texture::createFromDecoded(std::move(header), file);
-    }
-    if (t && !t->placeholder_ && !makeRoom(textureBytes(*t))) { // a pending texture is not waited for
-        warnf("texture: \"%s\" (%d x %d) does not fit the image budget of %zu MB; showing a placeholder",
-              file.c_str(), t->width(), t->height(), budget_ >> 20);
-        t = Texture::createPlaceholder(64, 64, file);
+        else if (!fits(file, w, h))
+            t = Texture::createPlaceholder(64, 64, file);
+        else
+            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
     }
     if (t) textures_[file] = {t, ++uses_};
     return t;
@@ -809,6 +829,13 @@ size_t TextureCache::bytes() const {
     for (const auto& [file, e] : textures_)
         total += textureBytes(*e.texture);
     return total;
+}
+
+bool TextureCache::fits(const std::string& file, int width, int height) {
+    if (makeRoom(size_t(width) * size_t(height) * 4)) return true;
+    warnf("texture: \"%s\" (%d x %d) does not fit the image budget of %zu MB; showing a placeholder",
+          file.c_str(), width, height, budget_ >> 20);
+    return false;
 }
 
 bool TextureCache::makeRoom(size_t more) {
@@ -881,6 +908,7 @@ bool TextureCache::unused(const Texture& t) const {
 }
 
 void TextureCache::settleAll() {
+    leaveParentsWorkers();
     for (const RefPtr<Texture>& t : pending_)
         t->settled();
     pending_.clear();

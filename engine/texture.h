@@ -168,6 +168,8 @@ class TextureCache {
     class Loader;
     std::unique_ptr<Loader> loader_; // started on the first image read
     Loader& loader();
+    void leaveParentsWorkers(); // in a forked child: reads only our own workers will finish
+    friend class Texture;       // a pending texture's first look at its pixels calls it too
     struct Prefetched {
         std::future<DecodedImage> image;
         uint64_t trims = 0; // trims so far when it was asked for
@@ -175,7 +177,8 @@ class TextureCache {
     std::map<std::string, Prefetched> prefetched_;
     std::vector<RefPtr<Texture>> pending_; // textures made before their pixels arrived
     uint64_t trims_ = 0;
-    bool makeRoom(size_t more);          // drops unused textures until `more` bytes fit the budget
+    bool makeRoom(size_t more); // drops unused textures until `more` bytes fit the budget
+    bool fits(const std::string& file, int width, int height); // makeRoom, or one line saying it cannot
     bool unused(const Texture& t) const; // held by nobody but the cache (and its wait for the pixels)
     size_t budget_ = size_t(256) << 20;
     std::map<std::string, std::vector<std::string>> openings_;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -137,6 +139,43 @@ TEST_F(TextureCacheTest, AnOpeningIsReadAheadAsItWasLastBuilt) {
     fs::remove(dir / "c.png");
     EXPECT_FALSE(cache.addImage("a.png")->isPlaceholder());
     EXPECT_TRUE(cache.addImage("c.png")->isPlaceholder());
+}
+
+// A child forked while the workers are still reading (a benchmark's or the monkey's launch) has no
+// workers of its parent's: it reads what it needs again instead of waiting for ever.
+TEST_F(TextureCacheTest, AChildForkedMidReadGetsEveryImage) {
+    auto& cache = TextureCache::instance();
+    constexpr int kSide = 1024, kFiles = 12;
+    std::vector<uint32_t> noise(size_t(kSide) * kSide);
+    uint32_t seed = 1;
+    for (uint32_t& p : noise)
+        p = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8); // slow to decode
+    for (int k = 0; k < kFiles; ++k)
+        ASSERT_TRUE(encodePng((dir / ("big" + std::to_string(k) + ".png")).string(), noise.data(), kSide,
+                              kSide, kSide * 4));
+    for (int k = 1; k < kFiles; ++k)
+        cache.prefetch("big" + std::to_string(k) + ".png");
+    RefPtr<Texture> pending(cache.addImage("big0.png")); // its pixels still on a worker
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool whole = pending->pixels()[kSide * kSide - 1] == noise.back();
+        for (int k = 1; k < kFiles; ++k) {
+            Texture* t = cache.addImage("big" + std::to_string(k) + ".png");
+            whole = whole && !t->isPlaceholder() && t->pixels()[kSide + 1] == noise[kSide + 1];
+        }
+        _exit(whole ? 0 : 1);
+    }
+    int status = -1;
+    for (int waited = 0; waited < 30000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!WIFEXITED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child waited for its parent's workers";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's images are not the files'";
+    cache.settleAll();
 }
 
 TEST_F(TextureCacheTest, TheBudgetDropsUnusedImagesFirstThenRefusesWithThePlaceholder) {
