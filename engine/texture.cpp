@@ -839,18 +839,14 @@ bool TextureCache::fits(const std::string& file, int width, int height) {
 }
 
 bool TextureCache::makeRoom(size_t more) {
-    size_t held = bytes();
+    size_t held = bytes(), unusedBytes = 0;
     if (held + more <= budget_) return true;
-    std::vector<std::pair<uint64_t, std::string>> unused; // oldest first
     for (const auto& [file, e] : textures_)
-        if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);
-    std::sort(unused.begin(), unused.end());
-    for (const auto& [use, file] : unused) {
-        if (held + more <= budget_) break;
-        held -= textureBytes(*textures_[file].texture);
-        textures_.erase(file);
-    }
-    return held + more <= budget_;
+        if (unused(*e.texture)) unusedBytes += textureBytes(*e.texture);
+    const size_t inUse = held - unusedBytes;
+    if (inUse + more > budget_) return false; // even with every unused image gone
+    dropUnusedBeyond(budget_ - inUse - more);
+    return true;
 }
 
 void TextureCache::beginOpening(const std::string& name) {
@@ -928,6 +924,10 @@ void TextureCache::trim(size_t keepBytes) {
     // asked), not the one after.
     ++trims_;
     std::erase_if(prefetched_, [this](const auto& kv) { return kv.second.trims + 1 < trims_; });
+    dropUnusedBeyond(keepBytes);
+}
+
+void TextureCache::dropUnusedBeyond(size_t keepBytes) {
     std::vector<std::pair<uint64_t, std::string>> unused; // most recent first
     for (const auto& [file, e] : textures_)
         if (this->unused(*e.texture)) unused.emplace_back(e.lastUse, file);

@@ -177,7 +177,8 @@ class TextureCache {
     std::map<std::string, Prefetched> prefetched_;
     std::vector<RefPtr<Texture>> pending_; // textures made before their pixels arrived
     uint64_t trims_ = 0;
-    bool makeRoom(size_t more); // drops unused textures until `more` bytes fit the budget
+    bool makeRoom(size_t more);              // drops unused textures until `more` bytes fit the budget
+    void dropUnusedBeyond(size_t keepBytes); // unused textures past the most recent keepBytes
     bool fits(const std::string& file, int width, int height); // makeRoom, or one line saying it cannot
     bool unused(const Texture& t) const; // held by nobody but the cache (and its wait for the pixels)
     size_t budget_ = size_t(256) << 20;
