@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// Degrees to radians, worked out in double.
+constexpr float toRadians(float degrees) {
+    return float(degrees * 3.14159265358979323846 / 180.0);
+}
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

@@ -20,10 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr float toRadians(float deg) {
-    return float(deg * kPi / 180.0);
-}
 // Fixed base seed of the particle generators; the creation order varies it per system.
 constexpr uint32_t kParticleSeed = 0x9a27c1e5u;
 // Keeps a corrupt file from asking for millions of particles.

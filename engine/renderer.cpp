@@ -918,7 +918,7 @@ void Renderer::drawParticles(Texture* t, const std::vector<ParticleQuad>& quads,
             continue;
         }
         // Centred on the particle, scaled to its size, turned clockwise by its rotation.
-        const float k = q.size / tw, rad = float(q.rotation * 3.14159265358979323846 / 180.0);
+        const float k = q.size / tw, rad = toRadians(q.rotation);
         const float cs = std::cos(rad) * k, sn = std::sin(rad) * k;
         Transform local{cs, -sn, sn, cs, 0, 0};
         const Vec2 half = local.apply({tw / 2, th / 2});
