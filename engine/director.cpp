@@ -51,11 +51,8 @@ Director::Director()
 Director::~Director() {
     // Tear the scenes down while the managers still exist: their nodes unregister on the way out.
     pending_.reset();
-    while (!stack_.empty()) {
-        RefPtr<Scene> s = stack_.back();
-        stack_.pop_back();
-        retire(s.get());
-    }
+    while (!stack_.empty())
+        retireTop();
     AutoreleasePool::instance().drain();
     actions_->removeAll();
     scheduler_->removeAll();
@@ -138,9 +135,12 @@ std::vector<Scene*> Director::scenesBelow() const {
     return out;
 }
 
-void Director::retire(Scene* s) {
+RefPtr<Scene> Director::retireTop() {
+    RefPtr<Scene> s = stack_.back();
+    stack_.pop_back();
     if (s->isRunning()) s->onExit();
     s->cleanup();
+    return s;
 }
 
 void Director::applyPendingChange() {
@@ -151,25 +151,15 @@ void Director::applyPendingChange() {
     };
     auto endAll = [this] {
         ended_ = true;
-        while (!stack_.empty()) {
-            RefPtr<Scene> s = stack_.back();
-            stack_.pop_back();
-            retire(s.get());
-        }
+        while (!stack_.empty())
+            retireTop();
     };
     auto pop = [this] {
-        RefPtr<Scene> old = stack_.back();
-        stack_.pop_back();
-        retire(old.get());
+        RefPtr<Scene> old = retireTop(); // freed once the scene under it is back
         stack_.back()->onEnter();
     };
     auto replace = [this](Scene* next) {
-        RefPtr<Scene> old;
-        if (!stack_.empty()) {
-            old = stack_.back();
-            stack_.pop_back();
-            retire(old.get());
-        }
+        RefPtr<Scene> old = stack_.empty() ? RefPtr<Scene>() : retireTop(); // freed once `next` is in
         stack_.push_back(next);
         next->onEnter();
     };

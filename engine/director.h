@@ -92,7 +92,7 @@ class Director {
     bool ask(SceneOp op, Scene* s);
     bool ask(SceneOp op, const SceneMaker& make);
     void applyPendingChange();
-    void retire(Scene* s); // exit and cleanup of a scene leaving the stack
+    RefPtr<Scene> retireTop(); // the top scene off the stack, exited and cleaned up
 
     std::unique_ptr<View> view_;
     std::unique_ptr<ActionManager> actions_;
