@@ -76,7 +76,6 @@ class Window {
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Renderer> composite_; // the frame with the Java side's overlay on top
     uint64_t overlayLook_ = 0;
-    bool overlayShown_ = false;
     std::unique_ptr<SessionRecord> record_;
     std::unique_ptr<VisibleJava> java_;
     Trace* trace_ = nullptr;
@@ -252,9 +251,8 @@ void Window::show() {
     const engine::PixelBox whole{0, 0, renderer_->width(), renderer_->height()};
     // The Java side's overlay is drawn on a copy, so the renderer keeps the game's own last frame.
     bool overlay = java_->shows();
-    if (java_->look() != overlayLook_ || overlay != overlayShown_) changed = whole;
+    if (java_->look() != overlayLook_) changed = whole; // every change to the overlay changes its look
     overlayLook_ = java_->look();
-    overlayShown_ = overlay;
     if (changed.empty()) return;
     const engine::Renderer* shown = renderer_.get();
     if (overlay) {
@@ -274,7 +272,7 @@ void Window::show() {
                 (window_->softwarePath() ? "into the window surface"
                  : window_->vsync()      ? "by the renderer with vsync"
                                          : "by the renderer"));
-    } else {
+    } else if (options_.verbose) { // for the pacing report only, which empties it every 5 s
         gaps_.push_back(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
     }
     lastPresent_ = now;
