@@ -149,7 +149,7 @@ void VisibleJava::update(double now) {
     if (cards_.empty()) return;
     Card& top = cards_.back();
     if (top.rewardAt >= 0 && now >= top.rewardAt) {
-        bool video = !top.buttons.empty(); // else the ad-free game's unlocking card
+        bool video = !top.friendly; // else the ad-free game's unlocking card
         closeTop();
         say_(video ? "Java side: the rewarded video ended, reward earned"
                    : "Java side: unlocked, reward earned");
@@ -163,7 +163,7 @@ void VisibleJava::update(double now) {
     }
     // Countdowns change the picture once a second.
     std::string shown;
-    if (top.rewardAt >= 0 && !top.buttons.empty()) shown += std::to_string(secondsLeft(top.rewardAt, now));
+    if (top.rewardAt >= 0 && !top.friendly) shown += std::to_string(secondsLeft(top.rewardAt, now));
     for (const auto& b : top.buttons)
         shown.append("/").append(std::to_string(secondsLeft(b.enabledAt, now)));
     if (shown != shownText_) {
@@ -411,7 +411,7 @@ void VisibleJava::rebuild() {
     root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - (own ? 140 : 60)},
                         own ? engine::Color4B{214, 60, 130, 255} : engine::Color4B{40, 40, 60, 255}));
     std::string body = c.body;
-    if (c.rewardAt >= 0 && !c.buttons.empty())
+    if (c.rewardAt >= 0 && !c.friendly)
         body = "The reward comes in " + std::to_string(secondsLeft(c.rewardAt, now_)) + " s";
     root->addChild(text(body, 30, {kCard.midX(), kCard.midY() - (own ? 40 : -10)}, {60, 60, 80, 255},
                         kCard.size.width - 60));
