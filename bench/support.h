@@ -179,9 +179,10 @@ inline double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// A field of /proc/self/status in megabytes: "VmRSS" now, "VmHWM" the peak.
-inline double statusMb(const char* field) {
-    std::ifstream in("/proc/self/status");
+// A field of a process's status (/proc/self/status, or /proc/PID/status) in megabytes: "VmRSS" now,
+// "VmHWM" the peak.
+inline double statusMb(const char* field, const std::string& process = "self") {
+    std::ifstream in("/proc/" + process + "/status");
     std::string key;
     for (std::string line; std::getline(in, line);)
         if (line.rfind(field, 0) == 0 && line[std::string(field).size()] == ':')

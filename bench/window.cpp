@@ -195,12 +195,6 @@ double cpuPercent(pid_t pid, std::chrono::seconds span) {
     return 100.0 * (cpuSeconds(pid) - c0) / (bench::msSince(t0) / 1000.0);
 }
 
-double rssMb(pid_t pid) {
-    std::string status = bench::readFile("/proc/" + std::to_string(pid) + "/status").value_or("");
-    size_t at = status.find("VmRSS:");
-    return at == std::string::npos ? 0 : std::atof(status.c_str() + at + 6) / 1024.0;
-}
-
 // The p99 of the --verbose pacing lines that arrived in [from, to] while nearly every frame was shown.
 double animatingP99(const std::vector<Child::Line>& lines, bench::Clock::time_point from,
                     bench::Clock::time_point to) {
@@ -285,7 +279,7 @@ int main() {
     auto levelFrom = bench::Clock::now();
     double level = cpuPercent(g.pid, 10s);
     p99 = std::max(p99, animatingP99(g.lines(), levelFrom, bench::Clock::now()));
-    double rss1 = rssMb(g.pid);
+    double rss1 = bench::statusMb("VmRSS", std::to_string(g.pid));
 
     player.key("Escape");
     std::this_thread::sleep_for(3s);
@@ -298,7 +292,7 @@ int main() {
     std::this_thread::sleep_for(2500ms);
     player.click(352, 132);
     std::this_thread::sleep_for(6s);
-    double rss5 = rssMb(g.pid);
+    double rss5 = bench::statusMb("VmRSS", std::to_string(g.pid));
     player.key("Escape");
     std::this_thread::sleep_for(1s);
     player.click(277, 316);
@@ -310,7 +304,7 @@ int main() {
     player.click(142, 193);
     std::this_thread::sleep_for(6s);
     if (sceneNow(trace) == "LevelScreen") return fail("level 10 did not open", &g);
-    double rss10 = rssMb(g.pid);
+    double rss10 = bench::statusMb("VmRSS", std::to_string(g.pid));
     g.stop();
     fs::remove_all(dir);
 
