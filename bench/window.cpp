@@ -130,19 +130,13 @@ bool waitScene(const fs::path& trace, const std::string& scene, std::chrono::sec
 // The player: clicks, drags and keys on the game's window at design points (768 x 1024, y up).
 class Player {
   public:
+    explicit Player(int display) : display_(display) {}
     bool find() {
         for (int i = 0; i < 100 && window_.empty(); ++i) {
-            window_ = output("xdotool search --name 'Toy Phone' 2>/dev/null");
-            window_ = window_.substr(0, window_.find('\n'));
+            window_ = shell::findWindow(display_, "Toy Phone");
             if (window_.empty()) std::this_thread::sleep_for(100ms);
         }
-        std::string geo = output("xdotool getwindowgeometry --shell " + window_ + " 2>/dev/null");
-        auto field = [&](const char* name) {
-            size_t at = geo.find(name);
-            return at == std::string::npos ? 0 : std::atoi(geo.c_str() + at + std::strlen(name));
-        };
-        w_ = field("WIDTH=");
-        h_ = field("HEIGHT=");
+        std::tie(w_, h_) = shell::windowSize(display_, window_);
         return !window_.empty() && w_ > 0 && h_ > 0;
     }
     void click(float x, float y) { run("mousemove --window " + window_ + " " + at(x, y) + " click 1"); }
@@ -162,10 +156,8 @@ class Player {
         return std::to_string(static_cast<int>(x * w_ / 768)) + " " +
                std::to_string(static_cast<int>((1024 - y) * h_ / 1024));
     }
-    static void run(const std::string& args) {
-        int rc = std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
-        (void)rc;
-    }
+    void run(const std::string& args) const { shell::xdotool(display_, args); }
+    int display_;
     std::string window_;
     int w_ = 0, h_ = 0;
 };
@@ -236,12 +228,10 @@ int main() {
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    int display = 120 + getpid() % 60;
-    while (fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
-        ++display;
+    int display = shell::freeDisplay(120 + getpid() % 60);
     std::string disp = ":" + std::to_string(display);
     Child server({xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
-    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
+    for (int i = 0; i < 100 && !shell::displayUp(display); ++i)
         std::this_thread::sleep_for(100ms);
     setenv("DISPLAY", disp.c_str(), 1);
     const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
@@ -262,7 +252,7 @@ int main() {
 
     fs::path trace = dir / "trace.jsonl";
     Child g(args(trace.string()), env);
-    Player player;
+    Player player(display);
     if (!g.waitLine("the first frame is on screen", 30s) || !player.find()) return fail("no window", &g);
     if (!waitScene(trace, "MainScreen", 30s)) return fail("the title screen never came", &g);
     std::this_thread::sleep_for(2s);

@@ -85,13 +85,11 @@ class WindowTest : public ::testing::Test {
         dir = fs::temp_directory_path() / ("toyphone-window-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (display = 150 + getpid() % 50; fs::exists("/tmp/.X" + std::to_string(display) + "-lock");
-             ++display) {
-        }
+        display = shell::freeDisplay(150 + getpid() % 50);
         xvfb = spawn(
             {xvfbPath, ":" + std::to_string(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
             dir / "xvfb.log");
-        ASSERT_TRUE(waitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); }, 10s));
+        ASSERT_TRUE(waitFor([&] { return shell::displayUp(display); }, 10s));
     }
     void TearDown() override {
         if (game > 0) {
@@ -105,24 +103,14 @@ class WindowTest : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    std::string x(const std::string& args) {
-        return output("DISPLAY=:" + std::to_string(display) + " xdotool " + args + " 2>/dev/null");
-    }
-    std::pair<int, int> size(const std::string& win) {
-        auto geo = x("getwindowgeometry --shell " + win);
-        std::smatch m;
-        int w = 0, h = 0;
-        if (std::regex_search(geo, m, std::regex("WIDTH=(\\d+)"))) w = std::stoi(m[1]);
-        if (std::regex_search(geo, m, std::regex("HEIGHT=(\\d+)"))) h = std::stoi(m[1]);
-        return {w, h};
-    }
+    std::string x(const std::string& args) { return shell::xdotool(display, args); }
+    std::pair<int, int> size(const std::string& win) { return shell::windowSize(display, win); }
     // Waits for the game's window; its first size is the device frame, whose shape the picture keeps.
     std::string findWindow() {
         std::string win;
         bool found = waitFor(
             [&] {
-                win = x("search --name 'Toy Phone'");
-                win = win.substr(0, win.find('\n'));
+                win = shell::findWindow(display, "Toy Phone");
                 return !win.empty();
             },
             60s); // a loaded two-core machine can take a while to map the first window

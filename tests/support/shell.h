@@ -1,8 +1,11 @@
 #pragma once
-// What the window test and the window benchmark ask of the shell: a command's standard output, and
-// where a tool is installed.
+// What the window test and the window benchmark ask of the shell and of an X display: a command's
+// standard output, where a tool is installed, a free display for an Xvfb, and the game's window on it.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace shell {
 
@@ -21,6 +24,39 @@ inline std::string output(const std::string& cmd) {
 inline std::string which(const char* tool) {
     std::string p = output("command -v " + std::string(tool) + " 2>/dev/null");
     return p.substr(0, p.find('\n'));
+}
+
+// A display number from `first` on that no X server holds.
+inline int freeDisplay(int first) {
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(first) + "-lock"))
+        ++first;
+    return first;
+}
+
+// Whether the X server of `display` takes connections yet.
+inline bool displayUp(int display) {
+    return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display));
+}
+
+// xdotool's answer to `args` on `display`.
+inline std::string xdotool(int display, const std::string& args) {
+    return output("DISPLAY=:" + std::to_string(display) + " xdotool " + args + " 2>/dev/null");
+}
+
+// The first window named `name` on `display`, "" while there is none.
+inline std::string findWindow(int display, const std::string& name) {
+    std::string win = xdotool(display, "search --name '" + name + "'");
+    return win.substr(0, win.find('\n'));
+}
+
+// A window's width and height in pixels, {0, 0} when xdotool does not know it.
+inline std::pair<int, int> windowSize(int display, const std::string& win) {
+    std::string geo = xdotool(display, "getwindowgeometry --shell " + win);
+    auto field = [&](const std::string& name) {
+        size_t at = geo.find(name + "=");
+        return at == std::string::npos ? 0 : std::atoi(geo.c_str() + at + name.size() + 1);
+    };
+    return {field("WIDTH"), field("HEIGHT")};
 }
 
 } // namespace shell
