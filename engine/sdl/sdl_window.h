@@ -37,6 +37,7 @@ class SdlWindow {
     void present(const uint32_t* pixels, int stride, PixelBox changed);
     // The next present redraws everything (the window was exposed or resized).
     void invalidate() { full_ = true; }
+    bool invalidated() const { return full_; } // the next present draws the whole window
     bool vsync() const { return vsync_; }
     bool softwarePath() const { return !texture_; }
     void toggleFullscreen();

@@ -253,7 +253,7 @@ void Window::show() {
     bool overlay = java_->shows();
     if (java_->look() != overlayLook_) changed = whole; // every change to the overlay changes its look
     overlayLook_ = java_->look();
-    if (changed.empty()) return;
+    if (changed.empty() && !window_->invalidated()) return; // an exposed window is drawn again whole
     const engine::Renderer* shown = renderer_.get();
     if (overlay) {
         if (!composite_)
@@ -343,10 +343,8 @@ void Window::windowEvent(const SDL_WindowEvent& w) {
         w.event == SDL_WINDOWEVENT_MAXIMIZED)
         background(false);
     if (w.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        window_->invalidate();
-        overlayLook_ = ~uint64_t(0); // present at the next frame even when nothing moves
-    }
+    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        window_->invalidate(); // presented whole at the next frame, even when nothing moves
 }
 
 void Window::background(bool on) {
