@@ -803,11 +803,12 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (auto p = prefetched_.find(file); p != prefetched_.end()) {
         DecodedImage image = p->second.image.get(); // waits if the worker is still on it
         prefetched_.erase(p);
-        if (image.ok && !fits(file, image.width, image.height))
-            t = Texture::createPlaceholder(64, 64, file);
-        else
-            t = Texture::createFromDecoded(std::move(image), file);
-    } else {
+        // A broken file is read again below, so that it shows as it would have without the read-ahead.
+        if (image.ok)
+            t = fits(file, image.width, image.height) ? Texture::createFromDecoded(std::move(image), file)
+                                                      : Texture::createPlaceholder(64, 64, file);
+    }
+    if (!t) {
         // The size now, the pixels from the workers: a screen's images are decoded side by side
         // while it is built, and the first look at a texture's pixels waits for them.
         // An image over the budget is refused before a worker spends its pixels.

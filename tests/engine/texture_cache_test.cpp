@@ -178,6 +178,25 @@ TEST_F(TextureCacheTest, AChildForkedMidReadGetsEveryImage) {
     cache.settleAll();
 }
 
+// A file whose header reads but whose pixels do not shows the placeholder at the header's size, the
+// size sprites are laid out with, whether it was read ahead or not.
+TEST_F(TextureCacheTest, ABrokenImageIsTheSamePlaceholderReadAheadOrNot) {
+    auto& cache = TextureCache::instance();
+    std::vector<uint32_t> pixels(40 * 30, 0xff123456u);
+    ASSERT_TRUE(encodePng((dir / "broken.png").string(), pixels.data(), 40, 30, 40 * 4));
+    fs::resize_file(dir / "broken.png", fs::file_size(dir / "broken.png") - 20); // cut into the pixels
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "asked for");
+        cache.removeAllTextures();
+        if (ahead) cache.prefetch("broken.png");
+        RefPtr<Texture> t(cache.addImage("broken.png"));
+        cache.settleAll();
+        EXPECT_TRUE(t->isPlaceholder());
+        EXPECT_EQ(t->width(), 40);
+        EXPECT_EQ(t->height(), 30);
+    }
+}
+
 TEST_F(TextureCacheTest, TheBudgetDropsUnusedImagesFirstThenRefusesWithThePlaceholder) {
     auto& cache = TextureCache::instance();
     cache.setBudget(2 * kOne);
