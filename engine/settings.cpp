@@ -97,6 +97,16 @@ void syncFolder(const std::string& file) {
 // Sets a bad settings file aside as the first free "<name>.corrupt-<n>", moving it, or with
 // `keepInPlace` leaving it where it is too (a hard link, else a copy of `text`). An older kept-aside
 // file is never replaced. Answers the new name, or "" when nothing could be set aside.
+int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else // one process a store there (the browser's), so a look first is enough
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return errno = EEXIST, -1;
+    return ::rename(from.c_str(), to.c_str());
+#endif
+}
+
 std::string setAside(const std::string& file, bool keepInPlace, const std::string& text = {}) {
     for (int n = 1; n < 1000; ++n) {
         std::string aside = file + ".corrupt-" + std::to_string(n);
@@ -115,7 +125,7 @@ std::string setAside(const std::string& file, bool keepInPlace, const std::strin
                       ::fsync(fd) == 0;
             ::close(fd);
             if (!ok) return (void)::unlink(aside.c_str()), "";
-        } else if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+        } else if (renameNoReplace(file, aside) != 0) {
             if (errno == EEXIST) continue;
             return "";
         }

@@ -8,15 +8,18 @@
 #include "engine/texture.h"
 
 #include "engine/log.h"
+#include "engine/threads.h"
 
 #include <libdeflate.h>
 #include <pixman.h>
 #include <png.h>
-#include <sched.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#if TOYPHONE_THREADS
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -275,11 +278,11 @@ bool unfilterRow(uint8_t kind, const uint8_t* in, const uint8_t* prev, uint8_t* 
 // Undoes the filters of rows y and on (`count` of them, one or two) into `out`, one row each, given the
 // row above undone in `prev`; answers how many it undid, none for a filter that does not exist.
 template <size_t bpp>
-int unfilterRows(const uint8_t* raw, uint32_t y, uint32_t h, const uint8_t* prev, uint8_t* const out[2],
-                 size_t rowBytes) {
+int unfilterRows(const uint8_t* raw, uint32_t y, [[maybe_unused]] uint32_t h, const uint8_t* prev,
+                 uint8_t* const out[2], size_t rowBytes) {
     const uint8_t* in = raw + size_t(y) * (rowBytes + 1);
-    const uint8_t* next = in + rowBytes + 1;
 #ifdef __SSE2__
+    const uint8_t* next = in + rowBytes + 1;
     if (y + 1 < h && in[0] == 4 && next[0] == 4) {
         unpaethTwoRows<bpp>(in + 1, next + 1, prev, out[0], out[1], rowBytes);
         return 2;
@@ -662,6 +665,21 @@ size_t textureBytes(const Texture& t) {
 
 // [SECTION] Reading: worker threads open the files asked for in order and decode them side by side.
 
+namespace {
+
+DecodedImage readImageFile(FILE* file) {
+    try {
+        return DecodedImage::read(file);
+    } catch (const std::exception& e) { // out of memory in the middle of a file: a broken image
+        DecodedImage image;
+        image.error = e.what();
+        return image;
+    }
+}
+
+} // namespace
+
+#if TOYPHONE_THREADS
 class TextureCache::Loader {
   public:
     Loader() {
@@ -721,14 +739,7 @@ class TextureCache::Loader {
                 // later one arrived was read all the same.
                 file = std::fopen(job.path.c_str(), "rb");
             }
-            DecodedImage image;
-            try {
-                image = DecodedImage::read(file);
-            } catch (const std::exception& e) { // out of memory in the middle of a file: a broken image
-                image = DecodedImage{};
-                image.error = e.what();
-            }
-            job.result.set_value(std::move(image));
+            job.result.set_value(readImageFile(file));
         }
     }
     std::mutex mutex_;
@@ -738,6 +749,19 @@ class TextureCache::Loader {
     pid_t pid_ = getpid();
     std::vector<std::thread> threads_; // last: they start once everything above exists
 };
+#else
+// Without threads an image is read when it is asked for, in the order asked for, as the workers
+// would open it.
+class TextureCache::Loader {
+  public:
+    std::future<DecodedImage> read(const std::string& path) {
+        std::promise<DecodedImage> result;
+        result.set_value(readImageFile(std::fopen(path.c_str(), "rb")));
+        return result.get_future();
+    }
+    bool ownedByThisProcess() const { return true; }
+};
+#endif
 
 TextureCache::TextureCache() {
 #ifdef __GLIBC__

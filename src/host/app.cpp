@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/recorder.h"
+#include "engine/threads.h"
 #include "engine/view.h"
 #include "host/trace.h"
 #include "services/PlexADReward.h"
@@ -52,11 +53,16 @@ bool stepFrame(uint64_t frame, Trace& trace, bool background) {
 }
 
 void callFromJavaThread(App& app, cmd::Reward kind) {
-    std::thread java([&app, kind] {
+    auto call = [&app, kind] {
         engine::recorder().entry(rewardEntryName(kind), "java");
         app.rewardEntry(kind);
-    });
+    };
+#if TOYPHONE_THREADS
+    std::thread java(call);
     java.join();
+#else
+    call(); // the entry still hands the reward to the game's thread through its queue
+#endif
 }
 
 void GameApp::launch() {

@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     engine::TextureCache::instance().setAssetDirectory(host::assetDirectory());
 
     int code = 2;
-    if (o.monkey) {
+    if (!o.monkeyLaunch.empty()) {
+        code = host::runMonkeyLaunch(o.monkeyLaunch);
+    } else if (o.monkey) {
         code = host::runMonkey(o);
     } else if (o.headless) {
         code = host::runHeadless(o);

@@ -9,6 +9,7 @@
 
 #include "engine/button.h"
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -35,6 +37,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#define TOYPHONE_FORK 0
+#else
+#define TOYPHONE_FORK 1
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -175,9 +184,9 @@ class Monkey {
     }
 
   private:
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    double seconds(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    bool chance(double p) { return engine::uniformReal(rng_, 0, 1) < p; }
+    int between(int lo, int hi) { return engine::uniformInt(rng_, lo, hi); }
+    double seconds(double lo, double hi) { return engine::uniformReal(rng_, lo, hi); }
 
     static std::string at(engine::Vec2 p) {
         // Whole points, and a node somewhere absurd (far off, not-a-number) still gives a script line.
@@ -347,6 +356,7 @@ struct Launch {
     std::string settings;
     std::string script; // where the played lines are written as they go
     uint64_t events;    // at most this many
+    std::string trace;  // where the launch's trace is appended (empty: none)
 };
 
 Command parsed(const std::string& line) {
@@ -367,7 +377,9 @@ int playLaunch(const Launch& l, Shared& shared) {
     FILE* script = std::fopen(l.script.c_str(), "w");
     std::fprintf(script ? script : stderr, "# monkey launch, seed %" PRIu32 "\n", l.seed);
     GameApp app;
-    Trace trace(nullptr);
+    std::ofstream traceFile;
+    if (!l.trace.empty()) traceFile.open(l.trace, std::ios::binary | std::ios::app);
+    Trace trace(traceFile.is_open() ? &traceFile : nullptr, l.trace);
     RunConfig config;
     config.frame = l.frame;
     config.seed = l.seed;
@@ -420,6 +432,7 @@ int playLaunch(const Launch& l, Shared& shared) {
         }
     }
     if (script) std::fclose(script);
+    trace.flush();
 #if defined(__SANITIZE_ADDRESS__)
     // The process ends without tearing the game down, so look for lost memory before it does.
     if (code == 0 && __lsan_do_recoverable_leak_check() != 0) {
@@ -430,7 +443,106 @@ int playLaunch(const Launch& l, Shared& shared) {
     return code;
 }
 
+// ---- [SECTION] a launch in a process of its own ----
+
+struct Outcome {
+    bool ok = false;
+    bool cannotStart = false;
+    std::string why; // how a failed launch ended
+};
+
+// The launch and the record, for a launch in a process of its own: four lines, then the record's bytes.
+bool writeLaunchFile(const std::filesystem::path& file, const Launch& l, const Shared& shared) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << l.seed << ' ' << int(l.frame.width) << ' ' << int(l.frame.height) << ' ' << l.events << '\n'
+        << l.settings << '\n'
+        << l.script << '\n'
+        << l.trace << '\n';
+    out.write(reinterpret_cast<const char*>(&shared), sizeof shared);
+    return bool(out.flush());
+}
+
+bool readLaunchFile(const std::filesystem::path& file, Launch& l, Shared& shared) {
+    std::ifstream in(file, std::ios::binary);
+    int w = 0, h = 0;
+    in >> l.seed >> w >> h >> l.events;
+    in.ignore(1);
+    std::getline(in, l.settings);
+    std::getline(in, l.script);
+    std::getline(in, l.trace);
+    l.frame = engine::Size(float(w), float(h));
+    Shared read;
+    in.read(reinterpret_cast<char*>(&read), sizeof read);
+    if (!in || in.gcount() != sizeof read) return false;
+    shared = read;
+    return true;
+}
+
+#if TOYPHONE_FORK
+// A forked child: it starts from the supervisor's state, which has launched nothing.
+Outcome runApart(const Launch& l, Shared& shared, const std::filesystem::path&) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) return {false, true, ""};
+    if (pid == 0) {
+        alarm(900); // a launch that hangs fails instead of stalling the run
+        int code = playLaunch(l, shared);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, false, ""};
+    return {false, false,
+            WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status))};
+}
+#else
+// No fork here (the web build under Node): the same program runs the launch as a new process, handed
+// the launch and the shared record in a file it writes the record back to.
+// clang-format off
+EM_JS(int, runSelfWith, (const char* option, const char* file), {
+    const r = require('child_process').spawnSync(process.execPath,
+        [process.argv[1], UTF8ToString(option), UTF8ToString(file)], {stdio: 'inherit'});
+    return r.error ? -1 : (r.status === null ? 128 : r.status);
+});
+// clang-format on
+
+Outcome runApart(const Launch& l, Shared& shared, const std::filesystem::path& file) {
+    if (!writeLaunchFile(file, l, shared)) return {false, true, ""};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int code = runSelfWith("--monkey-launch", file.c_str());
+    if (code < 0) return {false, true, ""};
+    Launch ignored;
+    if (!readLaunchFile(file, ignored, shared)) return {false, false, "its record is lost"};
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (code == 0) return {true, false, ""};
+    return {false, false, code == 128 ? "killed by a signal" : "exit code " + std::to_string(code)};
+}
+#endif
+
 // ---- [SECTION] the supervisor ----
+
+} // namespace
+
+int runMonkeyLaunch(const std::string& file) {
+    Launch l;
+    static Shared shared;
+    if (!readLaunchFile(file, l, shared)) {
+        std::fprintf(stderr, "monkey: cannot read the launch %s\n", file.c_str());
+        return 2;
+    }
+    const int code = playLaunch(l, shared);
+    if (!writeLaunchFile(file, l, shared)) return 2;
+    return code;
+}
+
+namespace {
 
 uint32_t mix(uint32_t seed, uint32_t n) {
     uint64_t z = (uint64_t(seed) << 32 | n) + 0x9e3779b97f4a7c15ull;
@@ -455,6 +567,10 @@ int runMonkey(const Options& o) {
     }
     const fs::path work = tmpl;
     const std::string settings = o.settings.empty() ? (work / "settings.json").string() : o.settings;
+    if (!o.trace.empty() && !std::ofstream(o.trace, std::ios::binary | std::ios::trunc)) {
+        std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
+        return 2;
+    }
 
     auto* shared = static_cast<Shared*>(
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -474,6 +590,7 @@ int runMonkey(const Options& o) {
         l.frame = o.frame ? *o.frame : kFrames[l.seed % std::size(kFrames)];
         l.settings = settings;
         l.events = o.events - done;
+        l.trace = o.trace;
         const std::string name = "launch-" + std::to_string(launches);
         l.script = (work / (name + ".script")).string();
         const fs::path settingsCopy = work / (name + ".settings");
@@ -482,35 +599,20 @@ int runMonkey(const Options& o) {
         shared->events = 0;
         shared->failure[0] = 0;
 
-        std::fflush(stdout);
-        std::fflush(stderr);
-        pid_t pid = fork();
-        if (pid < 0) {
+        const Outcome outcome = runApart(l, *shared, work / (name + ".shared"));
+        if (outcome.cannotStart) {
             std::fprintf(stderr, "monkey: cannot start a launch\n");
             return 2;
         }
-        if (pid == 0) {
-            alarm(900); // a launch that hangs fails instead of stalling the run
-            int code = playLaunch(l, *shared);
-            std::fflush(stdout);
-            std::fflush(stderr);
-            _exit(code);
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
         ++launches;
         done += std::max<uint64_t>(shared->events, 1);
-        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (ok) {
+        if (outcome.ok) {
             fs::remove(l.script, ec);
             fs::remove(settingsCopy, ec);
             continue;
         }
         ++failures;
-        std::string why = shared->failure[0]    ? shared->failure
-                          : WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                                : "exit code " + std::to_string(WEXITSTATUS(status));
+        std::string why = shared->failure[0] ? shared->failure : outcome.why;
         std::printf("monkey: launch %" PRIu64 " failed after %" PRIu64 " events: %s\n", launches - 1,
                     shared->events, why.c_str());
         std::printf("monkey:   replay: toyphone --headless --script %s --seed %" PRIu32 " --frame %s%s%s\n",

@@ -7,6 +7,7 @@
 #include "host/options.h"
 
 #include <cstddef>
+#include <string>
 
 namespace host {
 
@@ -15,5 +16,9 @@ inline constexpr size_t kMonkeyNodeLimit = 20000;
 
 // Prints the run's figures; answers 0 when every launch passed, 1 otherwise.
 int runMonkey(const Options& options);
+
+// One launch the monkey started as a process of its own (where there is no fork): plays the launch in
+// FILE and writes the shared record back there; answers the launch's exit code.
+int runMonkeyLaunch(const std::string& file);
 
 } // namespace host

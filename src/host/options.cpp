@@ -22,7 +22,7 @@ const char* usage() {
            "FILE]\n"
            "       toyphone --headless --script FILE [--trace FILE] [--shots DIR] [--frame WxH] [--seed N]\n"
            "                [--settings FILE]\n"
-           "       toyphone --monkey SEED [--events N] [--frame WxH] [--settings FILE]\n"
+           "       toyphone --monkey SEED [--events N] [--trace FILE] [--frame WxH] [--settings FILE]\n"
            "  --headless       no window and no sound: replay the script on a virtual clock\n"
            "  --script FILE    the replay script to play\n"
            "  --trace FILE     write every effect of the game as JSON Lines ('-' = standard output)\n"
@@ -34,7 +34,8 @@ const char* usage() {
            "  --show-ads       the window shows a stand-in for every ad the game asks for (default: none)\n"
            "  --no-ads         the default: no ads, nothing locked behind one\n"
            "  --monkey SEED    play N seeded random events headless, relaunching when the game ends\n"
-           "  --events N       how many events the monkey plays (default 1000)\n"
+           "  --events N       how many events the monkey plays (default 1000); --trace FILE gets\n"
+           "                   every launch's trace, one after the other\n"
            "  --verbose        echo the game's log lines to standard error\n";
 }
 
@@ -130,6 +131,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
                 return r;
             }
             o.monkey = seed;
+        } else if (a == "--monkey-launch") { // the monkey's own, where it cannot fork
+            if (!value(o.monkeyLaunch)) return r;
         } else if (a == "--events") {
             if (!value(v)) return r;
             uint32_t n = 0;

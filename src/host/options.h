@@ -22,6 +22,7 @@ struct Options {
     bool help = false;
     std::optional<uint32_t> monkey; // --monkey SEED: random input headless instead of a script
     uint64_t events = 1000;         // --events N: how many the monkey plays
+    std::string monkeyLaunch;       // --monkey-launch FILE: one monkey launch, started by the monkey
 };
 
 struct OptionsResult {

@@ -1,5 +1,6 @@
 #include "host/script.h"
 
+#include "engine/number_text.h"
 #include "engine/text.h"
 
 #include <charconv>
@@ -36,9 +37,7 @@ std::vector<std::string> splitWords(const std::string& s) {
 
 double number(const std::string& word) {
     double v = 0;
-    auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (err != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
-        throw LineError{"bad number " + q(word)};
+    if (!engine::parseDecimal(word, v) || !std::isfinite(v)) throw LineError{"bad number " + q(word)};
     return v;
 }
 

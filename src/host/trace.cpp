@@ -7,9 +7,9 @@
 #include "host/trace.h"
 
 #include "engine/node.h"
+#include "engine/number_text.h"
 #include "engine/scene.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -24,11 +24,11 @@ void appendNumber(std::string& out, double v) {
         return;
     }
     if (v == 0) v = 0; // no "-0"
-    char buf[32];
     float f = static_cast<float>(v);
-    auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
-                                           : std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    if (static_cast<double>(f) == v)
+        engine::appendShortest(out, f);
+    else
+        engine::appendShortest(out, v);
 }
 
 void appendString(std::string& out, const std::string& s) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -48,4 +49,27 @@ TEST(Random, RangeIsInclusive) {
     }
     EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6}));
     EXPECT_EQ(engine::randomInt(9, 9), 9);
+}
+
+// The web build's standard library draws differently; ours draws what the desktop's library did when
+// the recorded traces were made.
+TEST(Random, UniformDrawsMatchTheDesktopLibrary) {
+    const std::pair<int, int> ranges[] = {{0, 0},
+                                          {0, 1},
+                                          {1, 6},
+                                          {-5, 5},
+                                          {0, 1000},
+                                          {0, 0x7ffffffe},
+                                          {INT32_MIN, INT32_MAX},
+                                          {-100, 0x7fffffff}};
+    for (auto [lo, hi] : ranges) {
+        std::mt19937 a(11), b(11);
+        std::uniform_int_distribution<int> standard(lo, hi);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(engine::uniformInt(a, lo, hi), standard(b)) << lo << ".." << hi;
+    }
+    std::mt19937 a(12), b(12);
+    std::uniform_real_distribution<double> standard(0.25, 3.5);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(engine::uniformReal(a, 0.25, 3.5), standard(b));
 }
