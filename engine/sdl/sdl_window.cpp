@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_window.h"
 
+#include "engine/letterbox.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <pixman.h>
@@ -15,16 +17,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint8_t kBar[3] = {28, 30, 38}; // the letterbox bars: a dark, quiet slate
-
-// The box of shape `aspect` centred in a w x h area, as large as fits.
 SDL_Rect fit(int w, int h, double aspect) {
-    int pw = w, ph = h;
-    if (w > h * aspect)
-        pw = std::max(1, static_cast<int>(std::lround(h * aspect)));
-    else
-        ph = std::max(1, static_cast<int>(std::lround(w / aspect)));
-    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    AreaBox b = letterbox(w, h, aspect);
+    return {b.x, b.y, b.width, b.height};
 }
 
 // A driver that shows nothing is only right when SDL_VIDEODRIVER asked for it.
@@ -155,7 +150,7 @@ void SdlWindow::presentTexture(const uint32_t* pixels, int stride, PixelBox chan
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect dst = fit(w, h, aspect_);
-    SDL_SetRenderDrawColor(renderer_, kBar[0], kBar[1], kBar[2], 255);
+    SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
@@ -185,7 +180,7 @@ void SdlWindow::presentSurface(const uint32_t* pixels, int stride, PixelBox chan
     }
 
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    if (full_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kBar[0], kBar[1], kBar[2]));
+    if (full_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kBarColour.r, kBarColour.g, kBarColour.b));
     // pixman scales every picture pixel from its centre, so a part drawn now matches a whole frame.
     pixman_image_t* from =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, frameW_, frameH_, const_cast<uint32_t*>(pixels), stride);

@@ -13,11 +13,9 @@
 #include "engine/settings.h"
 #include "engine/texture.h"
 #include "host/app.h"
-#include "host/design_space.h"
-#include "host/java_side.h"
+#include "host/live_session.h"
 #include "host/session_record.h"
 #include "host/trace.h"
-#include "host/visible_java.h"
 
 #include <SDL.h>
 
@@ -38,8 +36,6 @@ namespace host::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::duration kFrame =
-    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
 
 void say(const std::string& line) {
     std::fprintf(stderr, "toyphone: %s\n", line.c_str());
@@ -64,32 +60,19 @@ class Window {
     void pointer(engine::TouchPhase phase, engine::Vec2 window);
     void key(const SDL_KeyboardEvent& k);
     void windowEvent(const SDL_WindowEvent& w);
-    void background(bool on);
     void screenshot();
-    void frame();
     void show();
     void pacingReport(Clock::time_point now);
 
     const Options& options_;
-    engine::Size frame_;
     std::unique_ptr<engine::SdlWindow> window_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Renderer> composite_; // the frame with the Java side's overlay on top
-    uint64_t overlayLook_ = 0;
-    std::unique_ptr<SessionRecord> record_;
-    std::unique_ptr<VisibleJava> java_;
-    Trace* trace_ = nullptr;
-    GameApp app_;
-    uint64_t frames_ = 0;
-    bool background_ = false;
+    std::unique_ptr<LiveSession> session_;
     bool quit_ = false;
     bool firstShown_ = false;
     // --verbose: the gaps between presents, reported every few seconds.
     Clock::time_point lastPresent_{}, reportAt_{};
     std::vector<double> gaps_;
     uint64_t presents_ = 0;
-    // Who holds the one touch: nobody, the game or the Java side's stand-ins.
-    enum class Holder { None, Game, Java } holder_ = Holder::None;
     bool mouseDown_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
@@ -118,8 +101,7 @@ int Window::run() {
         return 1;
     }
     // The device frame is the window's first size, like a phone's screen; resizing letterboxes it.
-    frame_ = options_.frame ? *options_.frame : window_->firstSize();
-    renderer_ = std::make_unique<engine::Renderer>(768, 1024);
+    engine::Size frame = options_.frame ? *options_.frame : window_->firstSize();
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path(), ec);
@@ -133,23 +115,18 @@ int Window::run() {
         return 2;
     }
     Trace trace(traceOut, options_.trace);
-    trace_ = &trace;
 
     uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
-    if (!options_.record.empty()) record_ = std::make_unique<SessionRecord>(frame_, seed);
-
-    engine::Java java;
-    engine::setJava(&java);
-    JavaSide side;
-    java_ = std::make_unique<VisibleJava>(side, app_, VisibleJava::Config{frame_, options_.showAds, seed},
-                                          record_.get(), say);
-    java_->install(java);
+    session_ = std::make_unique<LiveSession>(
+        LiveSession::Config{frame, options_.showAds, seed, !options_.record.empty()}, trace, say);
 
     engine::SdlAudio audio(engine::TextureCache::instance().assetDirectory());
-    startApp(app_, trace, audio, frame_, seed, [this] { quit_ = true; });
+    session_->start(audio, [this] { quit_ = true; });
 
-    auto next = Clock::now();
-    reportAt_ = next + std::chrono::seconds(5);
+    const auto start = Clock::now();
+    auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
+    FramePacer pacer;
+    reportAt_ = start + std::chrono::seconds(5);
     while (!quit_) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             switch (e.type) {
@@ -200,70 +177,40 @@ int Window::run() {
         if (quit_) break;
 
         // [SECTION] The loop: 60 game frames a second, a present only when the picture changed
-        auto now = Clock::now();
         bool stepped = false;
-        for (int steps = 0; next <= now && !quit_; next += kFrame) {
-            if (++steps > 4) { // far behind (a stall): do not try to catch up
-                next = now + kFrame;
-                break;
-            }
-            frame();
+        for (int due = pacer.due(seconds(Clock::now())); due > 0 && !quit_; --due) {
+            if (!session_->frame()) quit_ = true;
             stepped = true;
         }
         if (quit_) break;
         // One game frame, at most one present; a vsync'd present waits for the display itself.
-        if (stepped && !background_) show();
+        if (stepped && !session_->background()) show();
         if (firstShown_) audio.preloadNext(); // one sound a frame, once the game is on screen
         if (options_.verbose) pacingReport(Clock::now());
-        std::this_thread::sleep_until(next); // to the deadline, not to the next whole millisecond
+        // To the deadline, not to the next whole millisecond.
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacer.next())));
     }
 
     trace.flush();
     int code = trace.failed() ? 1 : 0; // the trace has said so
-    if (record_) {
-        if (record_->save(options_.record)) {
+    if (SessionRecord* record = session_->record()) {
+        if (record->save(options_.record)) {
             say("recorded the session as a replay script in " + options_.record);
         } else {
             say("could not write the recording " + options_.record);
             code = 1;
         }
     }
-    engine::setJava(nullptr);
+    session_.reset();
     engine::setSettings(nullptr);
-    engine::setRecorder(nullptr);
-    engine::setAudio(nullptr);
     return code;
 }
 
-void Window::frame() {
-    ++frames_;
-    if (record_) record_->setFrames(frames_);
-    if (!stepFrame(frames_, *trace_, background_)) quit_ = true;
-    if (frames_ % 60 == 0) trace_->flush(); // a killed window still leaves its trace
-    java_->update(static_cast<double>(frames_) * kFrameSeconds);
-}
-
 void Window::show() {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (!scene) return;
-    renderer_->renderScene(scene);
-    engine::PixelBox changed = renderer_->lastDamage();
-    const engine::PixelBox whole{0, 0, renderer_->width(), renderer_->height()};
-    // The Java side's overlay is drawn on a copy, so the renderer keeps the game's own last frame.
-    bool overlay = java_->shows();
-    if (java_->look() != overlayLook_) changed = whole; // every change to the overlay changes its look
-    overlayLook_ = java_->look();
-    if (changed.empty() && !window_->invalidated()) return; // an exposed window is drawn again whole
-    const engine::Renderer* shown = renderer_.get();
-    if (overlay) {
-        if (!composite_)
-            composite_ = std::make_unique<engine::Renderer>(renderer_->width(), renderer_->height());
-        std::memcpy(composite_->pixels(), renderer_->pixels(),
-                    size_t(renderer_->stride()) * renderer_->height());
-        java_->draw(*composite_);
-        shown = composite_.get();
-    }
-    window_->present(shown->pixels(), shown->stride(), changed);
+    std::optional<LiveSession::Picture> picture = session_->render(window_->invalidated());
+    if (!picture) return; // an exposed window is drawn again whole
+    window_->present(picture->pixels, picture->stride, picture->changed);
     auto now = Clock::now();
     if (!firstShown_) {
         firstShown_ = true;
@@ -296,26 +243,7 @@ void Window::pacingReport(Clock::time_point now) {
 // [SECTION] Input: mouse and touch as the one touch, the back key, F11 and F12
 
 void Window::pointer(engine::TouchPhase phase, engine::Vec2 at) {
-    // Through the letterbox: the picture is the device frame; a touch that begins on a bar does nothing
-    // and one that wanders onto a bar stays at the picture's edge.
-    engine::Rect pic = window_->picture();
-    if (phase == engine::TouchPhase::Began && !pic.containsPoint(at)) return;
-    float u = std::clamp((at.x - pic.minX()) / pic.size.width, 0.0f, 1.0f);
-    float v = std::clamp((at.y - pic.minY()) / pic.size.height, 0.0f, 1.0f);
-    engine::Vec2 view{u * frame_.width, v * frame_.height};
-    Point design = viewToDesign(view, frame_);
-    if (phase == engine::TouchPhase::Began) holder_ = java_->touchBegan(design) ? Holder::Java : Holder::Game;
-    if (holder_ == Holder::Java) {
-        if (phase == engine::TouchPhase::Ended) java_->touchEnded(design);
-    } else if (holder_ == Holder::Game) {
-        engine::Director::instance().eventDispatcher().dispatchTouch(phase, 0, view);
-        if (record_)
-            record_->touch(phase == engine::TouchPhase::Began   ? 'd'
-                           : phase == engine::TouchPhase::Moved ? 'm'
-                                                                : 'u',
-                           view);
-    }
-    if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled) holder_ = Holder::None;
+    session_->pointer(phase, at, window_->picture());
 }
 
 void Window::key(const SDL_KeyboardEvent& k) {
@@ -326,35 +254,21 @@ void Window::key(const SDL_KeyboardEvent& k) {
     } else if (code == SDLK_F12) {
         screenshot();
     } else if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) {
-        // While a card is up the back key stays with it: a child cannot leave through it.
-        if (java_->cardShown()) return;
-        auto& events = engine::Director::instance().eventDispatcher();
-        events.dispatchKey(engine::KeyCode::Back, true);
-        events.dispatchKey(engine::KeyCode::Back, false);
-        if (record_) record_->command("key back");
+        session_->backKey();
     }
 }
 
 void Window::windowEvent(const SDL_WindowEvent& w) {
     // The window manager's first map of the window is not the player leaving.
-    if (w.windowID != window_->id() || frames_ == 0) return;
-    if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN) background(true);
+    if (w.windowID != window_->id() || session_->frames() == 0) return;
+    if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN)
+        session_->setBackground(true);
     if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN ||
         w.event == SDL_WINDOWEVENT_MAXIMIZED)
-        background(false);
+        session_->setBackground(false);
     if (w.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
     if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         window_->invalidate(); // presented whole at the next frame, even when nothing moves
-}
-
-void Window::background(bool on) {
-    if (on == background_) return;
-    background_ = on;
-    if (record_) record_->command(on ? "background" : "foreground");
-    if (on)
-        app_.enterBackground();
-    else
-        app_.enterForeground();
 }
 
 void Window::screenshot() {
@@ -365,7 +279,7 @@ void Window::screenshot() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string path =
         (std::filesystem::path(picturesFolder()) / (std::string("toyphone-") + stamp + ".png")).string();
-    if (renderer_->writePng(path))
+    if (session_->renderer().writePng(path))
         say("screenshot saved to " + path);
     else
         say("could not save the screenshot to " + path);
