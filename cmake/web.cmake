@@ -64,7 +64,7 @@ else()
     BINARY_DIR "${CMAKE_BINARY_DIR}/native"
     CMAKE_ARGS -G Ninja -DTOYPHONE_ASSETS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
                -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-    BUILD_COMMAND ${CMAKE_COMMAND} --build . --target assets
+    BUILD_COMMAND ${CMAKE_COMMAND} --build . --target assets web_icons
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)

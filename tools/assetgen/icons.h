@@ -10,3 +10,7 @@
 // from the catalogue image `image`. Returns the process exit code.
 int writeIcons(Catalogue& catalogue, const std::string& image, const std::string& dir,
                const std::string& name);
+
+// Writes the web page's icons into DIR: icon-192.png, icon-512.png and icon-maskable-512.png (the
+// drawing inside the middle 80 % on a filled square). Returns the process exit code.
+int writeWebIcons(Catalogue& catalogue, const std::string& image, const std::string& dir);

@@ -2,6 +2,7 @@
 //   assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... [--threads N]
 //   assetgen --contact-sheets DIR [--catalogue DIR]
 //   assetgen --icons DIR [--catalogue DIR]   the desktop icons: the title screen's phone at every size
+//   assetgen --web-icons DIR [--catalogue DIR]   the web page's icons (192, 512 and a maskable 512)
 #include "contact_sheet.h"
 #include "generator.h"
 #include "icons.h"
@@ -19,7 +20,8 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... "
                          "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n"
-                         "       assetgen --icons DIR [--catalogue DIR]\n");
+                         "       assetgen --icons DIR [--catalogue DIR]\n"
+                         "       assetgen --web-icons DIR [--catalogue DIR]\n");
     return 2;
 }
 } // namespace
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     GeneratorOptions options;
     options.catalogueDir = ASSETGEN_DEFAULT_CATALOGUE;
     options.outDir = "assets-out";
-    std::string sheets, icons;
+    std::string sheets, icons, webIcons;
     bool checklistGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") return usage(), 0;
         if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
-            arg != "--threads" && arg != "--contact-sheets" && arg != "--icons") {
+            arg != "--threads" && arg != "--contact-sheets" && arg != "--icons" && arg != "--web-icons") {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
             return usage();
         }
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
             options.threads = std::atoi(v);
         else if (arg == "--icons")
             icons = v;
+        else if (arg == "--web-icons")
+            webIcons = v;
         else
             sheets = v;
     }
@@ -63,6 +67,10 @@ int main(int argc, char** argv) {
     if (!icons.empty()) {
         Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
         return writeIcons(catalogue, "MS_M_Mobile.png", icons, "toyphone");
+    }
+    if (!webIcons.empty()) {
+        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
+        return writeWebIcons(catalogue, "MS_M_Mobile.png", webIcons);
     }
     if (!sheets.empty()) {
         Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
