@@ -276,6 +276,7 @@
   // [SECTION] The game's doors into the page
   const toyPage = {
     firstShownAt: -1,
+    lastFrame: 0, // the game frame shown last
     cachedAll: false,
     flag(name) {
       const v = params.get(name);
@@ -286,6 +287,7 @@
     store: storeSettings,
     fetchGroup,
     shown(frames) {
+      toyPage.lastFrame = frames;
       if (toyPage.firstShownAt >= 0) return;
       toyPage.firstShownAt = performance.now();
       loading.style.display = 'none';
@@ -345,10 +347,10 @@
         .catch((err) => console.warn(`toyphone: the asset list could not be fetched (${err})`))
         .finally(() => Module.removeRunDependency('start assets'));
     }],
-    onRuntimeInitialized() {
-      game = Module;
+    postRun: [() => {
+      game = Module; // main has made the game: it takes input from now on
       listen();
-    },
+    }],
   });
 
   async function startServiceWorker() {
