@@ -26,3 +26,13 @@ add_custom_command(
   DEPENDS toyphone toyphone_page assets ${_site_sources}
   COMMENT "Making the browser page in ${TOYPHONE_SITE_DIR}" VERBATIM)
 add_custom_target(site ALL DEPENDS ${TOYPHONE_SITE_DIR}/sw.js)
+
+# The page tested in Chromium (label browser) and its figures (label bench); Playwright comes from
+# tests/browser/package-lock.json (npm ci there, as ./test does).
+enable_testing()
+add_test(NAME browser COMMAND node ${PROJECT_SOURCE_DIR}/tests/browser/browser_test.js ${TOYPHONE_SITE_DIR}
+                              $<TARGET_FILE:toyphone>)
+add_test(NAME bench-web COMMAND node ${PROJECT_SOURCE_DIR}/bench/web.js ${TOYPHONE_SITE_DIR})
+set_tests_properties(browser PROPERTIES LABELS browser TIMEOUT 900)
+set_tests_properties(bench-web PROPERTIES LABELS bench TIMEOUT 600)
+set_property(TEST browser bench-web PROPERTY ENVIRONMENT NODE_PATH=${PROJECT_SOURCE_DIR}/tests/browser/node_modules)

@@ -5,7 +5,7 @@
 // writes the groups as assets/groups.json:
 //   {"version": V, "start": [[FILE, BYTES], ...], "level 1": [...], ..., "rest": [...], "sounds": [...]}
 // "start" holds what every screen but the levels reads (fetched before the game starts); "level N"
-// what level N reads that start does not, with what the read-ahead list (openings.txt) names for it
+// what level N reads that start does not (files two levels share are in both), with what the read-ahead list (openings.txt) names for it
 // (fetched when the level is about to open); "rest" every other file, and "sounds" the sounds (fetched
 // when played or once the page is idle, for playing offline).
 // Usage: make_site.js SITE RUNNER ASSETS ICONS
@@ -93,7 +93,7 @@ for (let n = 1; n <= 12; ++n) {
   const files = new Set();
   for (const [file, screen] of owner) if (screen === name && !isSound(file)) files.add(file);
   for (const file of openings.get(name) || []) files.add(file);
-  for (const file of [...files]) if (placed.has(file) || !all.includes(file)) files.delete(file);
+  for (const file of [...files]) if (start.has(file) || !all.includes(file)) files.delete(file);
   for (const file of files) placed.add(file);
   groups[name] = sized(files);
 }

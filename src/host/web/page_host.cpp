@@ -17,6 +17,7 @@
 #include "host/trace.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <cstdio>
 #include <deque>
@@ -42,6 +43,7 @@ EM_JS(int, toyPageFetchGroup, (const char* name),
       { return Module.toyPage.fetchGroup(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, toyPageShown, (double frames), { Module.toyPage.shown(frames); });
 EM_JS(void, toyPageEnded, (), { Module.toyPage.ended(); });
+EM_JS(void, toyPageFrameTime, (double ms), { Module.toyPage.frameTime(ms); });
 
 // The trace's lines as console lines, the same JSON lines --trace writes.
 class ConsoleLines : public std::streambuf {
@@ -154,6 +156,7 @@ void Page::tick() {
         return;
     }
     bool stepped = false;
+    const double began = emscripten_get_now();
     for (int due = pacer_.due(now); due > 0 && !ended_; --due) {
         if (!session_->frame()) ended_ = true;
         stepped = true;
@@ -161,6 +164,7 @@ void Page::tick() {
     }
     if (stepped || canvas_.needsWhole()) show();
     trace_.flush();
+    if (stepped) toyPageFrameTime(emscripten_get_now() - began);
     if (ended_) toyPageEnded();
 }
 
@@ -195,6 +199,9 @@ EMSCRIPTEN_KEEPALIVE void toy_files_arrived() {
 }
 EMSCRIPTEN_KEEPALIVE void toy_sound_ended(int id) {
     if (page) page->audio().ended(id);
+}
+EMSCRIPTEN_KEEPALIVE double toy_heap_bytes() {
+    return double(emscripten_get_heap_size());
 }
 EMSCRIPTEN_KEEPALIVE double toy_uploads() {
     return page ? double(page->canvas().uploads()) : 0;

@@ -277,6 +277,10 @@
   const toyPage = {
     firstShownAt: -1,
     lastFrame: 0, // the game frame shown last
+    frameTimes: [], // ms of the page's last game frames, for the benchmark
+    frameTime(ms) {
+      if (toyPage.frameTimes.push(ms) > 600) toyPage.frameTimes.shift();
+    },
     cachedAll: false,
     flag(name) {
       const v = params.get(name);
