@@ -79,7 +79,9 @@ function(toyphone_web_executable name main)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE toyphone_host)
   target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB)
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB
+                      "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/host/node/environment.js")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/node/environment.js)
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   add_dependencies(${name} assets)
 endfunction()
