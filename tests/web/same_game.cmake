@@ -2,7 +2,8 @@
 #   cmake -DNODE=node -DWEB=toyphone.js -DNATIVE=toyphone -DSCRIPT=x.script -DGOLDEN=x.jsonl -DOUT=dir
 #         -P same_game.cmake
 # Replays SCRIPT with seed 1 under Node: its trace must be GOLDEN byte for byte, and every shot it
-# takes must be the desktop build's shot of the same script, byte for byte.
+# takes, and one of its last frame, must be the desktop build's shot of the same moment, byte for byte
+# (the same pixels, written by the same libpng and zlib).
 foreach(var NODE WEB NATIVE SCRIPT GOLDEN OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "same_game.cmake needs -D${var}=...")
@@ -14,6 +15,10 @@ endif()
 
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/web-shots" "${OUT}/native-shots")
+# A shot writes no trace line, so the script with one more at its end still has the golden trace.
+file(READ "${SCRIPT}" text)
+file(WRITE "${OUT}/run.script" "${text}\nshot zz-last-frame\n")
+set(SCRIPT "${OUT}/run.script")
 execute_process(COMMAND "${NODE}" "${WEB}" --headless --script "${SCRIPT}" --seed 1 --trace "${OUT}/trace.jsonl"
                         --shots "${OUT}/web-shots"
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -27,7 +32,9 @@ if(differs)
 endif()
 
 file(GLOB shots RELATIVE "${OUT}/web-shots" "${OUT}/web-shots/*.png")
-if(shots)
+if(NOT shots)
+  message(FATAL_ERROR "the web build wrote no shot of ${SCRIPT}")
+else()
   execute_process(COMMAND "${NATIVE}" --headless --script "${SCRIPT}" --seed 1 --shots "${OUT}/native-shots"
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
