@@ -138,7 +138,6 @@ EOF
 }
 
 build_cairo() {
-  patch -p1 <"$patches/cairo-typed-callbacks.patch"
   # Debian's patches touch configure.ac and Makefile.am; the shipped configure and Makefile.in stand
   # (made newer than what they are made from, so make does not call automake).
   find . -type f -exec touch -d @0 {} +
@@ -159,6 +158,7 @@ build_cairo() {
   emmake make -C src install
 }
 
+# Our own patches to a library are scripts/web-deps/LIBRARY-*.patch, applied in the order of their names.
 # The key of a library: its version, how it is built here (the function's text, the options, the
 # compiler, its patches) and the keys of the libraries it builds against.
 deps_of() {
@@ -170,7 +170,7 @@ deps_of() {
 for entry in "${libraries[@]}"; do
   lib=${entry%%:*}
   k="${srcpkg[$lib]} ${srcver[$lib]} emscripten $emscripten_version $cflags $cxxflags $(declare -f "build_$lib")"
-  [ "$lib" = cairo ] && k+=" $(cat "$patches/cairo-typed-callbacks.patch")"
+  k+=" $(cat "$patches/$lib"-*.patch 2>/dev/null || true)"
   case $lib in libpng | freetype | pugixml) k+=" $(declare -f cmake_build)" ;; esac
   for d in $(deps_of "$lib"); do k+=" ${key[$d]}"; done
   key[$lib]=$(printf '%s' "$k" | sha256sum | cut -c1-16)
@@ -313,6 +313,9 @@ for lib in "${todo[@]}"; do
   (
     set -e
     cd "$tree"
+    for p in "$patches/$lib"-*.patch; do
+      [ ! -f "$p" ] || patch -p1 <"$p"
+    done
     build_"$lib"
   ) >>"$cache/log/$lib.log" 2>&1
   status=$?
