@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the engine's C and C++ libraries as static wasm32 archives (no threads, -O2) from Debian's own
 # source packages, of the versions the desktop build links, and prints the install prefix as its last
-# line. Usage: scripts/web-deps.sh [-j N]
+# line. Usage: scripts/web-deps.sh [-j N] [--simd]
+#
+# --simd builds pixman's SSE2 code as WebAssembly SIMD (emscripten's SSE2 headers), into a prefix of
+# its own (prefix-simd): the same pixels as the plain C paths, faster compositing; it needs a browser
+# with WebAssembly SIMD and linking with -msimd128.
 #
 # Sources come through `apt-get source` with a private apt configuration made from the system's Debian
 # entries (nothing under /etc changes; the private lists are deleted afterwards). Sources, build trees,
@@ -17,12 +21,14 @@ die() {
 say() { echo "web-deps: $*" >&2; }
 
 jobs=$(nproc)
+variant=""
 while [ $# -gt 0 ]; do
   case $1 in
     -j) [ $# -ge 2 ] || die "-j needs a number"; jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
-    -h | --help) sed -n '2,3s/^# \{0,1\}//p' "$0"; exit 0 ;;
-    *) die "unknown argument '$1' (usage: scripts/web-deps.sh [-j N])" ;;
+    --simd) variant=-simd; shift ;;
+    -h | --help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) die "unknown argument '$1' (usage: scripts/web-deps.sh [-j N] [--simd])" ;;
   esac
 done
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || die "-j wants a positive number, not '$jobs'"
@@ -30,7 +36,8 @@ done
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 patches=$here/web-deps
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/toyphone/web-deps
-prefix=$cache/prefix
+prefix=$cache/prefix$variant
+state=$cache/state$variant # build trees, logs and stamps of this prefix
 
 for tool in emcc em++ emar emranlib emconfigure emmake emcmake node cmake ninja meson make pkg-config \
   apt-get apt-cache dpkg-source dpkg-query patch tar xz flock sha256sum; do
@@ -132,7 +139,8 @@ endian = 'little'
 EOF
   meson setup _build --cross-file wasm32.cross --prefix="$prefix" --libdir=lib \
     --buildtype=plain -Ddefault_library=static -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled \
-    -Dopenmp=disabled -Dtimers=false -Dgnuplot=false
+    -Dopenmp=disabled -Dtimers=false -Dgnuplot=false -Dmmx=disabled -Dssse3=disabled \
+    -Dsse2="$([ -n "$variant" ] && echo enabled || echo disabled)"
   ninja -C _build -j "$jobs"
   ninja -C _build install
 }
@@ -158,7 +166,14 @@ build_cairo() {
   emmake make -C src install
 }
 
-# Our own patches to a library are scripts/web-deps/LIBRARY-*.patch, applied in the order of their names.
+# Our own patches to a library are scripts/web-deps/LIBRARY-*.patch (and with --simd
+# scripts/web-deps/simd/LIBRARY-*.patch), applied in the order of their names.
+our_patches() {
+  local p
+  for p in "$patches/$1"-*.patch ${variant:+"$patches/simd/$1"-*.patch}; do
+    [ ! -f "$p" ] || echo "$p"
+  done
+}
 # The key of a library: its version, how it is built here (the function's text, the options, the
 # compiler, its patches) and the keys of the libraries it builds against.
 deps_of() {
@@ -169,14 +184,14 @@ deps_of() {
 }
 for entry in "${libraries[@]}"; do
   lib=${entry%%:*}
-  k="${srcpkg[$lib]} ${srcver[$lib]} emscripten $emscripten_version $cflags $cxxflags $(declare -f "build_$lib")"
-  k+=" $(cat "$patches/$lib"-*.patch 2>/dev/null || true)"
+  k="${srcpkg[$lib]} ${srcver[$lib]} emscripten $emscripten_version $cflags $cxxflags $variant"
+  k+=" $(declare -f "build_$lib") $(our_patches "$lib" | xargs -r cat)"
   case $lib in libpng | freetype | pugixml) k+=" $(declare -f cmake_build)" ;; esac
   for d in $(deps_of "$lib"); do k+=" ${key[$d]}"; done
   key[$lib]=$(printf '%s' "$k" | sha256sum | cut -c1-16)
 done
 
-stamp() { echo "$cache/stamps/$1.$(echo "${srcver[$1]}" | tr ':' '_')"; }
+stamp() { echo "$state/stamps/$1.$(echo "${srcver[$1]}" | tr ':' '_')"; }
 todo=()
 for entry in "${libraries[@]}"; do
   lib=${entry%%:*}
@@ -289,40 +304,40 @@ unpack() {
   local lib=$1 dir=$2 tree=$3 dsc
   dsc=$(ls "$dir"/*.dsc | head -1)
   rm -rf "$tree"
-  if ! dpkg-source --no-check -x "$dsc" "$tree" >>"$cache/log/$lib.log" 2>&1; then
+  if ! dpkg-source --no-check -x "$dsc" "$tree" >>"$state/log/$lib.log" 2>&1; then
     rm -rf "$tree" && mkdir -p "$tree"
     say "$lib: the Debian part of $(basename "$dsc" .dsc) is not served; building its upstream tarball"
     tar -xf "$(ls "$dir"/*.orig.tar.* | grep -v '\.asc$' | grep -v 'orig-' | head -1)" -C "$tree" --strip-components=1
   fi
 }
 
-mkdir -p "$cache/log" "$cache/stamps" "$cache/build" "$prefix"
+mkdir -p "$cache/log" "$state/log" "$state/stamps" "$state/build" "$prefix"
 # Only the prefix's packages: emconfigure, emmake and emcmake look in EM_PKG_CONFIG_PATH, meson here.
 export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 for lib in "${todo[@]}"; do
   start=$SECONDS
   fetch "$lib"
   built=$(cat "$dir/.complete")
-  : >"$cache/log/$lib.log"
-  say "building $lib $built (log: $cache/log/$lib.log)"
-  tree=$cache/build/$lib
+  : >"$state/log/$lib.log"
+  say "building $lib $built (log: $state/log/$lib.log)"
+  tree=$state/build/$lib
   unpack "$lib" "$dir" "$tree"
-  rm -f "$cache/stamps/$lib".*
+  rm -f "$state/stamps/$lib".*
   # A subshell of its own, outside any condition, so that its first failing command ends it.
   set +e
   (
     set -e
     cd "$tree"
-    for p in "$patches/$lib"-*.patch; do
-      [ ! -f "$p" ] || patch -p1 <"$p"
+    for p in $(our_patches "$lib"); do
+      patch -p1 <"$p"
     done
     build_"$lib"
-  ) >>"$cache/log/$lib.log" 2>&1
+  ) >>"$state/log/$lib.log" 2>&1
   status=$?
   set -e
   if [ $status -ne 0 ]; then
-    tail -n 15 "$cache/log/$lib.log" >&2
-    die "building $lib $built failed (log: $cache/log/$lib.log)"
+    tail -n 15 "$state/log/$lib.log" >&2
+    die "building $lib $built failed (log: $state/log/$lib.log)"
   fi
   echo "${key[$lib]}" >"$(stamp "$lib")"
   say "built $lib in $((SECONDS - start)) s"
