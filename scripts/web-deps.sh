@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     -j) [ $# -ge 2 ] || die "-j needs a number"; jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
     --simd) variant=-simd; shift ;;
-    -h | --help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) die "unknown argument '$1' (usage: scripts/web-deps.sh [-j N] [--simd])" ;;
   esac
 done
@@ -69,7 +69,7 @@ flock 9
 declare -A srcpkg srcver key
 for entry in "${libraries[@]}"; do
   lib=${entry%%:*} dev=${entry#*:}
-  read -r srcpkg[$lib] srcver[$lib] < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' "$dev" 2>/dev/null) ||
+  read -r "srcpkg[$lib]" "srcver[$lib]" < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' "$dev" 2>/dev/null) ||
     die "$dev is not installed, so the version to build is unknown (run scripts/deps.sh)"
 done
 
@@ -119,6 +119,9 @@ build_pixman() {
   # Threads would make emcc compile with -pthread; pixman's thread-local storage works without them.
   sed -i "s/^dep_threads = dependency('threads')$/dep_threads = null_dep/" meson.build
   grep -q "^dep_threads = null_dep$" meson.build || die "pixman's meson.build changed: cannot drop its threads"
+  local c_args
+  # shellcheck disable=SC2086 # one quoted meson string per flag
+  c_args=$(printf "'%s', " $cflags)
   cat >wasm32.cross <<EOF
 [binaries]
 c = 'emcc'
@@ -129,7 +132,7 @@ pkgconfig = 'pkg-config'
 exe_wrapper = 'node'
 
 [built-in options]
-c_args = [$(printf "'%s', " $cflags)]
+c_args = [$c_args]
 
 [host_machine]
 system = 'emscripten'
@@ -290,10 +293,9 @@ fetch() {
     fi
     rm -rf "$dir" && mkdir -p "$dir"
     (cd "$dir" && apt-get "${opts[@]}" source --download-only "$pkg=$want") >"$cache/log/fetch-$lib.log" 2>&1 || true
-    local dsc
-    dsc=$(ls "$dir"/*.dsc 2>/dev/null | head -1)
-    [ -n "$dsc" ] && ls "$dir"/*.orig.tar.* >/dev/null 2>&1 ||
+    if ! compgen -G "$dir/*.dsc" >/dev/null || ! compgen -G "$dir/*.orig.tar.*" >/dev/null; then
       die "apt-get source $pkg=$want fetched no source (see $cache/log/fetch-$lib.log)"
+    fi
     echo "$want" >"$dir/.complete"
   fi
 }
@@ -302,12 +304,13 @@ fetch() {
 # part of the package (it happens), the upstream tarball alone, which is said.
 unpack() {
   local lib=$1 dir=$2 tree=$3 dsc
-  dsc=$(ls "$dir"/*.dsc | head -1)
+  dsc=$(compgen -G "$dir/*.dsc" | head -1)
   rm -rf "$tree"
-  if ! dpkg-source --no-check -x "$dsc" "$tree" >>"$state/log/$lib.log" 2>&1; then
+  if ! dpkg-source --no-check --no-copy -x "$dsc" "$tree" >>"$state/log/$lib.log" 2>&1; then
     rm -rf "$tree" && mkdir -p "$tree"
     say "$lib: the Debian part of $(basename "$dsc" .dsc) is not served; building its upstream tarball"
-    tar -xf "$(ls "$dir"/*.orig.tar.* | grep -v '\.asc$' | grep -v 'orig-' | head -1)" -C "$tree" --strip-components=1
+    tar -xf "$(compgen -G "$dir/*.orig.tar.*" | grep -v -e '\.asc$' -e 'orig-' | head -1)" -C "$tree" \
+      --strip-components=1
   fi
 }
 

@@ -16,24 +16,25 @@ fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype
 for f in "${fonts[@]}"; do
   [ -f "$f" ] || { echo "libs-smoke: $f is missing (scripts/deps.sh installs the fonts)" >&2; exit 1; }
 done
-modules="cairo cairo-ft pixman-1 freetype2 libpng libdeflate pugixml zlib"
+modules=(cairo cairo-ft pixman-1 freetype2 libpng libdeflate pugixml zlib)
 export NODE_PATH=/usr/share/nodejs
 rm -rf "$out" && mkdir -p "$out/native" "$out/wasm"
 
 # Both sides: C++20, -O2, no floating-point contraction, exceptions on.
 flags=(-std=c++20 -O2 -ffp-contract=off -fexceptions)
 # shellcheck disable=SC2046 # pkg-config's words are separate flags
-g++ "${flags[@]}" -o "$out/libs_smoke" "$root/tests/web/libs_smoke.cpp" $(pkg-config --cflags --libs $modules)
+g++ "${flags[@]}" -o "$out/libs_smoke" "$root/tests/web/libs_smoke.cpp" $(pkg-config --cflags --libs "${modules[@]}")
 # shellcheck disable=SC2046
 em++ "${flags[@]}" -o "$out/libs_smoke.js" "$root/tests/web/libs_smoke.cpp" \
-  $(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" pkg-config --static --cflags --libs $modules) \
+  $(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" pkg-config --static --cflags --libs "${modules[@]}") \
   -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 ${simd:+-msimd128}
 
 "$out/libs_smoke" "$out/native" "${fonts[@]}"
-node "$out/libs_smoke.js" "$out/wasm" "${fonts[@]}"
+# (a trap makes Node print the whole one-line loader: only the start of each line)
+node "$out/libs_smoke.js" "$out/wasm" "${fonts[@]}" 2> >(cut -c -300 >&2)
 diff -r "$out/native" "$out/wasm" >/dev/null || {
   diff -rq "$out/native" "$out/wasm" >&2 || true
   echo "libs-smoke: the wasm libraries give other bytes than the native ones" >&2
   exit 1
 }
-echo "libs-smoke: $(ls "$out/native" | wc -l) files byte-identical (native and wasm)"
+echo "libs-smoke: $(find "$out/native" -type f | wc -l) files byte-identical (native and wasm)"
