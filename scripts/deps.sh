@@ -7,7 +7,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
       clang libclang-rt-dev
-      dpkg-dev lintian appstream man-db)
+      dpkg-dev lintian appstream man-db
+      emscripten node-acorn meson autotools-dev patch xz-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
