@@ -74,12 +74,28 @@ else()
     DEPENDS native_assets VERBATIM)
 endif()
 
-# The replay runner for Node: the same command line as the desktop's, reading and writing real files.
+# A program for Node reading and writing real files, with the real environment.
+function(toyphone_for_node name)
+  target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB
+                      "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/host/node/environment.js")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/node/environment.js)
+  set_target_properties(${name} PROPERTIES SUFFIX ".js")
+endfunction()
+
+# The replay runner for Node: the same command line as the desktop's.
 function(toyphone_web_executable name main)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE toyphone_host)
-  target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB)
-  set_target_properties(${name} PROPERTIES SUFFIX ".js")
+  toyphone_for_node(${name})
   add_dependencies(${name} assets)
+endfunction()
+
+# The heavy-frame benchmark for Node too, which bench-wasm times against the desktop's.
+function(toyphone_web_benchmarks)
+  add_executable(bench-render ${PROJECT_SOURCE_DIR}/bench/render.cpp ${PROJECT_SOURCE_DIR}/bench/draw_log.cpp)
+  target_include_directories(bench-render PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(bench-render PRIVATE toyphone_host PkgConfig::PIXMAN)
+  target_compile_definitions(bench-render PRIVATE TOYPHONE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  toyphone_for_node(bench-render)
 endfunction()

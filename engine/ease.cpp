@@ -1,5 +1,7 @@
 #include "engine/ease.h"
 
+#include "engine/portable_math.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -13,24 +15,24 @@ constexpr double kBack = 1.70158;
 } // namespace
 
 double in(double t, double rate) {
-    return std::pow(t, rate);
+    return portable::pow(t, rate);
 }
 double out(double t, double rate) {
-    return std::pow(t, 1 / rate);
+    return portable::pow(t, 1 / rate);
 }
 double inOut(double t, double rate) {
     t *= 2;
-    return t < 1 ? 0.5 * std::pow(t, rate) : 1.0 - 0.5 * std::pow(2 - t, rate);
+    return t < 1 ? 0.5 * portable::pow(t, rate) : 1.0 - 0.5 * portable::pow(2 - t, rate);
 }
 
 double sineIn(double t) {
-    return 1 - std::cos(t * kPi / 2);
+    return 1 - portable::cos(t * kPi / 2);
 }
 double sineOut(double t) {
-    return std::sin(t * kPi / 2);
+    return portable::sin(t * kPi / 2);
 }
 double sineInOut(double t) {
-    return -0.5 * (std::cos(kPi * t) - 1);
+    return -0.5 * (portable::cos(kPi * t) - 1);
 }
 
 double quadIn(double t) {
@@ -47,14 +49,15 @@ double quadInOut(double t) {
 }
 
 double expoIn(double t) {
-    return t == 0 ? 0 : std::pow(2, 10 * (t - 1));
+    return t == 0 ? 0 : portable::pow(2, 10 * (t - 1));
 }
 double expoOut(double t) {
-    return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
+    return t == 1 ? 1 : 1 - portable::pow(2, -10 * t);
 }
 double expoInOut(double t) {
     if (t == 0 || t == 1) return t;
-    return t < 0.5 ? 0.5 * std::pow(2, 10 * (t * 2 - 1)) : 0.5 * (2 - std::pow(2, -10 * (t * 2 - 1)));
+    return t < 0.5 ? 0.5 * portable::pow(2, 10 * (t * 2 - 1))
+                   : 0.5 * (2 - portable::pow(2, -10 * (t * 2 - 1)));
 }
 
 double backIn(double t) {
@@ -96,20 +99,20 @@ double elasticIn(double t, double period) {
     if (t == 0 || t == 1) return t;
     double s = period / 4;
     t -= 1;
-    return -std::pow(2, 10 * t) * std::sin((t - s) * 2 * kPi / period);
+    return -portable::pow(2, 10 * t) * portable::sin((t - s) * 2 * kPi / period);
 }
 double elasticOut(double t, double period) {
     if (t == 0 || t == 1) return t;
     double s = period / 4;
-    return std::pow(2, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
+    return portable::pow(2, -10 * t) * portable::sin((t - s) * 2 * kPi / period) + 1;
 }
 double elasticInOut(double t, double period) {
     if (t == 0 || t == 1) return t;
     t *= 2;
     double s = period / 4;
     t -= 1;
-    if (t < 0) return -0.5 * std::pow(2, 10 * t) * std::sin((t - s) * 2 * kPi / period);
-    return std::pow(2, -10 * t) * std::sin((t - s) * 2 * kPi / period) * 0.5 + 1;
+    if (t < 0) return -0.5 * portable::pow(2, 10 * t) * portable::sin((t - s) * 2 * kPi / period);
+    return portable::pow(2, -10 * t) * portable::sin((t - s) * 2 * kPi / period) * 0.5 + 1;
 }
 
 } // namespace easing

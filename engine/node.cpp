@@ -6,6 +6,7 @@
 #include "engine/action_manager.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/portable_math.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 
@@ -48,14 +49,14 @@ Transform Node::nodeToParentTransform() const {
     if (!transformDirty_) return toParent_;
     float rx = rotationX_ * kRadPerDeg, ry = rotationY_ * kRadPerDeg;
     float sx = scaleX_, sy = scaleY_;
-    if (tiltY_ != 0) sx *= std::cos(tiltY_ * kRadPerDeg);
-    if (tiltX_ != 0) sy *= std::cos(tiltX_ * kRadPerDeg);
+    if (tiltY_ != 0) sx *= portable::cos(tiltY_ * kRadPerDeg);
+    if (tiltX_ != 0) sy *= portable::cos(tiltX_ * kRadPerDeg);
     // Clockwise rotation in a y-up space: the x axis turns towards -y.
     Transform t;
-    t.a = std::cos(ry) * sx;
-    t.b = -std::sin(ry) * sx;
-    t.c = std::sin(rx) * sy;
-    t.d = std::cos(rx) * sy;
+    t.a = portable::cos(ry) * sx;
+    t.b = -portable::sin(ry) * sx;
+    t.c = portable::sin(rx) * sy;
+    t.d = portable::cos(rx) * sy;
     Vec2 ap{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     // The anchor point lands on the position; ignoring the anchor puts the bottom-left corner there
     // while scale and rotation still pivot on the anchor.

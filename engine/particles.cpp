@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/plist.h"
+#include "engine/portable_math.h"
 #include "engine/renderer.h"
 
 #include <nlohmann/json.hpp>
@@ -170,7 +171,7 @@ void ParticleSystem::emit() {
     float a = toRadians(angle_ + angleVar_ * rand11());
     if (mode_ == Mode::GRAVITY) {
         float s = speed_ + speedVar_ * rand11();
-        p.dir = {std::cos(a) * s, std::sin(a) * s};
+        p.dir = {portable::cos(a) * s, portable::sin(a) * s};
         p.radialAccel = radialAccel_ + radialAccelVar_ * rand11();
         p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * rand11();
     } else {
@@ -206,7 +207,7 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+            p.pos = {-portable::cos(p.angle) * p.radius, -portable::sin(p.angle) * p.radius};
         }
         p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
                    p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};

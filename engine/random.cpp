@@ -41,8 +41,10 @@ int uniformInt(std::mt19937& g, int lo, int hi) {
 }
 
 double uniformReal(std::mt19937& g, double lo, double hi) {
-    // 53 bits from two draws, never 1.
-    double unit = (double(g()) + double(g()) * 4294967296.0) / 18446744073709551616.0;
+    // 53 bits from two draws (in this order), never 1.
+    const double low = double(g());
+    const double high = double(g());
+    double unit = (low + high * 4294967296.0) / 18446744073709551616.0;
     if (unit >= 1) unit = std::nextafter(1.0, 0.0);
     return unit * (hi - lo) + lo;
 }

@@ -10,6 +10,7 @@
 #include "engine/renderer.h"
 
 #include "engine/log.h"
+#include "engine/portable_math.h"
 
 #include <cairo.h>
 #include <pixman.h>
@@ -871,7 +872,7 @@ void Renderer::drawParticles(Texture* t, const std::vector<ParticleQuad>& quads,
     }
     const float tw = float(t->width()), th = float(t->height());
     const Rect src(0, 0, tw, th);
-    const double scale = std::hypot(double(T.a), double(T.b));
+    const double scale = portable::hypot(double(T.a), double(T.b));
     DrawState ps = state;
     for (const ParticleQuad& q : quads) {
         ps.opacity = state.opacity * std::clamp(q.color.a, 0.0f, 1.0f);
@@ -919,7 +920,7 @@ void Renderer::drawParticles(Texture* t, const std::vector<ParticleQuad>& quads,
         }
         // Centred on the particle, scaled to its size, turned clockwise by its rotation.
         const float k = q.size / tw, rad = toRadians(q.rotation);
-        const float cs = std::cos(rad) * k, sn = std::sin(rad) * k;
+        const float cs = portable::cos(rad) * k, sn = portable::sin(rad) * k;
         Transform local{cs, -sn, sn, cs, 0, 0};
         const Vec2 half = local.apply({tw / 2, th / 2});
         local.tx = q.at.x - half.x;

@@ -13,6 +13,11 @@ void fillWindow(Node& n) {
 }
 } // namespace
 
+uint64_t Scene::nextSerial() {
+    static uint64_t next = 0; // scenes are made on the game's thread only
+    return ++next;
+}
+
 Scene* Scene::create() {
     return createWith<Scene>();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/director.h"
 #include "engine/layout.h"
+#include "engine/portable_math.h"
 #include "engine/renderer.h"
 
 #include <cairo.h>
@@ -336,7 +337,7 @@ void ScrollView::update(float dt) {
     if (autoScrolling_) {
         autoElapsed_ += dt;
         double t = std::min(1.0, autoElapsed_ / autoDuration_);
-        double f = autoAttenuated_ ? 1 - std::pow(1 - t, 3) : t;
+        double f = autoAttenuated_ ? 1 - portable::pow(1 - t, 3) : t;
         Vec2 p = autoStart_ + (autoTarget_ - autoStart_) * float(f);
         if (t >= 1) p = autoTarget_;
         placeInner(p);
@@ -354,7 +355,7 @@ void ScrollView::update(float dt) {
             p = clampToBounds(p);
             velocity_ = {};
         }
-        velocity_ = velocity_ * std::exp(-(out ? kEdgeFriction : kFriction) * dt);
+        velocity_ = velocity_ * portable::exp(-(out ? kEdgeFriction : kFriction) * dt);
         placeInner(p);
         if (velocity_.length() < kSettleSpeed) {
             inertia_ = false;
@@ -369,7 +370,7 @@ void ScrollView::update(float dt) {
         Vec2 p = inner_->getPosition();
         Vec2 from = p;
         Vec2 gap = bounceTarget_ - p;
-        p += gap * float(1 - std::exp(-kBounceRate * dt));
+        p += gap * float(1 - portable::exp(-kBounceRate * dt));
         if ((bounceTarget_ - p).length() < 0.5f) {
             p = bounceTarget_;
             bouncingBack_ = false;

@@ -8,6 +8,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
       clang libclang-rt-dev
       dpkg-dev lintian appstream man-db
+      emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -171,8 +171,9 @@ class Monkey {
         std::vector<std::string> out;
         ScreenView view;
         if (running) look(running, nullptr, {}, view);
-        if (running != scene_) {
-            scene_ = running;
+        const uint64_t serial = running ? running->serial() : 0;
+        if (serial != scene_) { // by serial: a new scene can be made where the last one was freed
+            scene_ = serial;
             eventsHere_ = 0;
             stay_ = between(10, 60);
         }
@@ -327,7 +328,10 @@ class Monkey {
             const JavaMethod& m = methods[size_t(between(0, int(methods.size()) - 1))];
             out.push_back(std::string(chance(0.6) ? "java-missing " : "java-present ") + m.method);
         } else if (r < 76) {
-            out.push_back("clock " + std::to_string(between(0, 23)) + ":" + (between(0, 1) ? "00" : "59"));
+            // One draw a statement: the operands of + may be evaluated in any order.
+            const int hour = between(0, 23);
+            const char* minute = between(0, 1) ? "00" : "59";
+            out.push_back("clock " + std::to_string(hour) + ":" + minute);
         } else if (r < 86) {
             out.push_back("wait " + time(seconds(0.3, 3)));
         } else {
@@ -344,7 +348,7 @@ class Monkey {
 
     std::mt19937 rng_;
     Shared& shared_;
-    const engine::Scene* scene_ = nullptr;
+    uint64_t scene_ = 0; // the serial of the scene the events of eventsHere_ went to
     int eventsHere_ = 0, stay_ = 0;
 };
 

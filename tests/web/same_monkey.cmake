@@ -1,0 +1,31 @@
+# The monkey in the web build plays the same events as the desktop build's for the same seed: the same
+# figures and the same trace of every launch, byte for byte.
+#   cmake -DNODE=node -DWEB=toyphone.js -DNATIVE=toyphone -DSEED=N -DEVENTS=N -DOUT=dir -P same_monkey.cmake
+foreach(var NODE WEB NATIVE SEED EVENTS OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "same_monkey.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND "${NATIVE}" --monkey ${SEED} --events ${EVENTS} --trace "${OUT}/native.jsonl"
+                RESULT_VARIABLE status OUTPUT_FILE "${OUT}/native.txt" ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the desktop monkey exited with ${status}:\n${errors}")
+endif()
+execute_process(COMMAND "${NODE}" "${WEB}" --monkey ${SEED} --events ${EVENTS} --trace "${OUT}/web.jsonl"
+                RESULT_VARIABLE status OUTPUT_FILE "${OUT}/web.txt" ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the web monkey exited with ${status}:\n${errors}")
+endif()
+foreach(pair "native.txt;web.txt" "native.jsonl;web.jsonl")
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/${a}" "${OUT}/${b}" RESULT_VARIABLE differs)
+  if(differs)
+    execute_process(COMMAND diff "${OUT}/${a}" "${OUT}/${b}" COMMAND head -n 20)
+    message(FATAL_ERROR "the web monkey's ${b} differs from the desktop's ${a} (${OUT})")
+  endif()
+endforeach()
+file(STRINGS "${OUT}/web.txt" figures LIMIT_COUNT 1)
+message(STATUS "${figures}")
