@@ -154,6 +154,53 @@ const cases = {
     }
   },
 
+  // Bad input: the page still plays (title, list, level 1) and says what is wrong once, if at all.
+  async 'bad input'() {
+    const noAudio = () => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    };
+    const fullStorage = () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    };
+    const garbage = () => {
+      if (!sessionStorage.getItem('planted')) localStorage.setItem('toyphone.settings', '{"a": [1, {"x": 2}], nope');
+      sessionStorage.setItem('planted', '1');
+    };
+    const table = [
+      // what, context options, script before the page, a failing asset, the one line it says
+      ['a 200 x 200 viewport', {viewport: {width: 200, height: 200}}, null, null, null],
+      ['no service worker', {serviceWorkers: 'block'}, null, null, null],
+      ['no Web Audio', {}, noAudio, null, /no Web Audio; the game plays silently/],
+      ['a full storage', {}, fullStorage, null, /storage refused the settings \(QuotaExceededError\)/],
+      ['garbage in storage', {}, garbage, null, /is not valid JSON; using defaults/],
+      ['a failed asset fetch', {serviceWorkers: 'block'}, null, 'New_Play_Button.png', /cannot load "New_Play_Button.png"/],
+    ];
+    for (const [what, options, before, failing, line] of table) {
+      const ctx = await context(options);
+      if (before) await ctx.addInitScript(before);
+      if (failing) await ctx.route(`**/assets/${failing}`, (r) => r.fulfill({status: 404, body: ''}));
+      const page = await t.openPage(ctx, `${server.url}?trace=1`);
+      await t.scene(page, 'MainScreen');
+      await t.tap(page, 628, 632);
+      await t.scene(page, 'LevelScreen');
+      await t.openLevel(page, 1);
+      const said = page.watch.lines.filter((l) => l.includes('toyphone:'));
+      // The browser's own line about the 404 is not the page's.
+      const problems = page.watch.problems.filter((p) => !(failing && p.includes('Failed to load resource')));
+      check(problems.length === 0, `${what}: ${problems.join('; ')}`);
+      check(line ? said.filter((l) => line.test(l)).length === 1 : said.length === 0,
+            `${what}: the page said ${JSON.stringify(said)}`);
+      if (what.startsWith('garbage')) {
+        const kept = await page.evaluate(() => localStorage.getItem('toyphone.settings.kept'));
+        check(kept && kept.includes('nope'), `${what}: the unusable value was not kept aside`);
+      }
+      await ctx.close();
+    }
+  },
+
   // Every level from the list and out through the exit pop-up.
   async 'a whole tour'() {
     const ctx = await context();

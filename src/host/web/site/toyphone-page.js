@@ -86,6 +86,18 @@
     }
   }
 
+  // A stored value the game could not use was set aside by the settings store: it is kept, once.
+  function keepSetAside() {
+    const aside = Module.FS.readdir('/settings').filter((f) => f.includes('.corrupt-')).sort();
+    if (!aside.length) return;
+    try {
+      localStorage.setItem(`${SETTINGS_KEY}.kept`,
+                           Module.FS.readFile(`/settings/${aside[aside.length - 1]}`, {encoding: 'utf8'}));
+    } catch (err) {
+      // no room for it: the game's own values come first
+    }
+  }
+
   // [SECTION] Picture: the frame letterboxed, the canvas sized by the pixel ratio
   const view = canvas.getContext('2d', {alpha: false});
   let frame = null, frameContext = null, image = null, oneToOne = false;
@@ -353,6 +365,7 @@
     }],
     postRun: [() => {
       game = Module; // main has made the game: it takes input from now on
+      keepSetAside();
       listen();
     }],
   });
