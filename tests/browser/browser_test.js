@@ -61,7 +61,7 @@ const cases = {
   },
 
   // Real taps: play, level 1, the back button, the exit pop-up's yes; the first tap lets the sound out;
-  // a reload keeps the counters; a corrupt stored value resets only its key.
+  // a reload keeps the counters; a corrupt stored value resets only its key; a hidden tab.
   async 'touch, sound, back button and storage'() {
     const ctx = await context();
     let page = await t.openPage(ctx, `${server.url}?trace=1`);
@@ -108,6 +108,20 @@ const cases = {
     check(settingEvents(page, key).some((e) => e.value === 1), `the corrupt ${key} did not start again from 0`);
     const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('toyphone.settings')).someoneElse);
     check(kept === 41, `another key was lost (${kept})`);
+
+    // A hidden tab is the background: nothing is shown until it is visible again.
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await page.waitForTimeout(200);
+    const hiddenAt = await page.evaluate(() => Module.toyPage.lastFrame);
+    await page.waitForTimeout(1000);
+    check(await page.evaluate(() => Module.toyPage.lastFrame) === hiddenAt, 'a hidden page still drew frames');
+    await hide(false);
+    await page.waitForTimeout(500);
+    check(await page.evaluate(() => Module.toyPage.lastFrame) > hiddenAt, 'a page shown again stayed still');
     await ctx.close();
   },
 

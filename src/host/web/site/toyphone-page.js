@@ -390,7 +390,8 @@
       navigator.serviceWorker.addEventListener('message', (e) => {
         if (e.data === 'cached') toyPage.cachedAll = true;
       });
-      navigator.serviceWorker.register('sw.js').catch((err) => {
+      // A new version found now is installed beside this one and takes over at the next start.
+      navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch((err) => {
         console.warn(`toyphone: no service worker (${err.message}); the page plays online only`);
       });
     } catch (err) {
