@@ -32,9 +32,9 @@ LiveSession::LiveSession(Config config, Trace& trace, VisibleJava::Say say)
     : config_(config), trace_(trace), renderer_(std::make_unique<engine::Renderer>(768, 1024)) {
     if (config_.record) record_ = std::make_unique<SessionRecord>(config_.frame, config_.seed);
     engine::setJava(&javaFacility_);
-    java_ = std::make_unique<VisibleJava>(side_, app_,
-                                          VisibleJava::Config{config_.frame, config_.showAds, config_.seed},
-                                          record_.get(), std::move(say));
+    java_ = std::make_unique<VisibleJava>(
+        side_, app_, VisibleJava::Config{config_.frame, config_.showAds, config_.seed, config_.open},
+        record_.get(), std::move(say));
     java_->install(javaFacility_);
 }
 

@@ -44,7 +44,8 @@ class LiveSession {
         engine::Size frame{768, 1024}; // the device frame in pixels
         bool showAds = false;
         uint32_t seed = 0;
-        bool record = false; // keep the input as a replay script (record())
+        bool record = false;                                  // keep the input as a replay script (record())
+        std::function<void(const std::string& title)> open{}; // what the grown-ups' gate opens
     };
     LiveSession(Config config, Trace& trace, VisibleJava::Say say);
     ~LiveSession(); // hands the engine's Java facility, recorder and audio back

@@ -328,6 +328,10 @@ void VisibleJava::openGate(const std::string& title, const std::string& body) {
                 say_("Java side: parental gate: wrong answer, nothing opened");
                 return;
             }
+            if (config_.open) {
+                config_.open(title);
+                return;
+            }
             Card shown;
             shown.title = title;
             shown.body = body;

@@ -36,6 +36,9 @@ class VisibleJava {
         engine::Size frame{1080, 1440}; // the device frame in pixels
         bool showAds = false;
         uint32_t seed = 0; // the parental gate's sums
+        // What a right answer at the gate opens (its title: "More apps", "Rate this game"), where the
+        // host can open it (the browser page's new tab); without it a card says what would open.
+        std::function<void(const std::string& title)> open{};
     };
     using Say = std::function<void(const std::string&)>; // a line for the parent (the terminal)
 

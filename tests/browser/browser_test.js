@@ -25,6 +25,15 @@ function check(ok, what) {
 }
 const settingEvents = (page, key) => page.watch.trace.filter((e) => e.ev === 'setting' && (!key || e.key === key));
 
+// A fresh page of the game, played to level 1.
+async function levelOneAgain(ctx) {
+  const page = await t.openPage(ctx, `${server.url}?trace=1`);
+  await t.toList(page);
+  await t.openLevel(page, 1);
+  await page.waitForTimeout(300);
+  return page;
+}
+
 const cases = {
   // The page's picture at frame 600 is the replay's shot of frame 600, pixel for pixel.
   async 'the title matches the replay'() {
@@ -83,12 +92,7 @@ const cases = {
 
     // A reload keeps the counter: the next play of level 1 is the second.
     await page.close();
-    page = await t.openPage(ctx, `${server.url}?trace=1`);
-    await t.scene(page, 'MainScreen');
-    await t.tap(page, 628, 632);
-    await t.scene(page, 'LevelScreen');
-    await t.openLevel(page, 1);
-    await page.waitForTimeout(300);
+    page = await levelOneAgain(ctx);
     check(settingEvents(page, key).some((e) => e.value === 2), `after a reload ${key} did not count on from 1`);
 
     // A corrupt value planted in storage: only its key starts again.
@@ -99,12 +103,7 @@ const cases = {
       localStorage.setItem('toyphone.settings', JSON.stringify(doc));
     }, key);
     await page.close();
-    page = await t.openPage(ctx, `${server.url}?trace=1`);
-    await t.scene(page, 'MainScreen');
-    await t.tap(page, 628, 632);
-    await t.scene(page, 'LevelScreen');
-    await t.openLevel(page, 1);
-    await page.waitForTimeout(300);
+    page = await levelOneAgain(ctx);
     check(settingEvents(page, key).some((e) => e.value === 1), `the corrupt ${key} did not start again from 0`);
     const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('toyphone.settings')).someoneElse);
     check(kept === 41, `another key was lost (${kept})`);
@@ -125,6 +124,32 @@ const cases = {
     await ctx.close();
   },
 
+  // The ad-free edition: the more-games button asks a grown-up first; only a right answer opens a tab.
+  async 'grown-ups gate'() {
+    const ctx = await context();
+    const page = await t.openPage(ctx, `${server.url}?trace=1`);
+    await t.scene(page, 'MainScreen');
+    await page.waitForTimeout(1500); // the title settles before its buttons answer
+    const tabs = [];
+    ctx.on('page', (p) => tabs.push(p));
+    for (const right of [false, true]) {
+      const asked = page.watch.lines.length;
+      await t.tap(page, 65, 970); // more games
+      await page.waitForTimeout(800);
+      const line = page.watch.lines.slice(asked).find((l) => l.includes('parental gate before'));
+      const m = line && /(\d+) \+ (\d+) = \? \(choices ([\d, ]+)\)/.exec(line);
+      check(m, 'no grown-ups gate before the more-games page');
+      const choices = m[3].split(', ').map(Number);
+      const sum = Number(m[1]) + Number(m[2]);
+      const i = choices.findIndex((c) => (c === sum) === right);
+      await t.tap(page, 166.5 + 145 * i, 372); // the card's answer buttons, left to right
+      await page.waitForTimeout(800);
+      check(tabs.length === (right ? 1 : 0), `${right ? 'a right' : 'a wrong'} answer opened ${tabs.length} tabs`);
+    }
+    noProblems(page);
+    await ctx.close();
+  },
+
   // Once the page was idle the service worker holds everything: offline, a level never opened opens.
   async 'offline'() {
     const ctx = await context();
@@ -134,9 +159,7 @@ const cases = {
     await ctx.setOffline(true);
     await page.close();
     page = await t.openPage(ctx, `${server.url}?trace=1`);
-    await t.scene(page, 'MainScreen');
-    await t.tap(page, 628, 632);
-    await t.scene(page, 'LevelScreen');
+    await t.toList(page);
     await t.openLevel(page, 3);
     await page.waitForTimeout(1000);
     noProblems(page);
@@ -197,9 +220,7 @@ const cases = {
       if (before) await ctx.addInitScript(before);
       if (failing) await ctx.route(`**/assets/${failing}`, (r) => r.fulfill({status: 404, body: ''}));
       const page = await t.openPage(ctx, `${server.url}?trace=1`);
-      await t.scene(page, 'MainScreen');
-      await t.tap(page, 628, 632);
-      await t.scene(page, 'LevelScreen');
+      await t.toList(page);
       await t.openLevel(page, 1);
       const said = page.watch.lines.filter((l) => l.includes('toyphone:'));
       // The browser's own line about the 404 is not the page's.
@@ -219,9 +240,7 @@ const cases = {
   async 'a whole tour'() {
     const ctx = await context();
     const page = await t.openPage(ctx, `${server.url}?trace=1`);
-    await t.scene(page, 'MainScreen');
-    await t.tap(page, 628, 632);
-    await t.scene(page, 'LevelScreen');
+    await t.toList(page);
     for (let n = 1; n <= 12; ++n) {
       await page.waitForTimeout(500);
       await t.openLevel(page, n);

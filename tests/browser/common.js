@@ -48,7 +48,7 @@ async function openPage(context, url) {
     else watch.lines.push(`${m.type()}: ${text}`);
     if (m.type() === 'error') watch.problems.push(`console error: ${text}`);
   });
-  page.on('pageerror', (e) => watch.problems.push(`page error: ${e.message}`));
+  page.on('pageerror', (e) => watch.problems.push(`page error: ${e.message}${process.env.TOYPHONE_STACKS ? e.stack : ''}`));
   await page.goto(url);
   page.watch = watch;
   return page;
@@ -102,6 +102,13 @@ async function openLevel(page, n) {
   await tap(page, ...levelButtons[n - 1]);
   return scene(page, levelScenes[n - 1], mark);
 }
+// From a page just opened: the title, its play button, the level list.
+async function toList(page) {
+  await scene(page, 'MainScreen');
+  const mark = page.watch.trace.length;
+  await tap(page, 628, 632);
+  return scene(page, 'LevelScreen', mark);
+}
 async function leaveLevel(page) {
   const mark = page.watch.trace.length;
   await page.evaluate(() => history.back()); // the browser's back button: the device's back key
@@ -111,4 +118,4 @@ async function leaveLevel(page) {
   return scene(page, 'LevelScreen', mark);
 }
 
-module.exports = {source, serve, launch, openPage, scene, onPage, tap, openLevel, leaveLevel, levelScenes};
+module.exports = {source, serve, launch, openPage, scene, onPage, tap, toList, openLevel, leaveLevel, levelScenes};

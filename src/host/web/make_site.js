@@ -84,7 +84,8 @@ for (const line of fs.readFileSync(path.join(assets, 'openings.txt'), 'utf8').sp
 const all = fs.readdirSync(assets).filter((f) => !f.startsWith('.') && fs.statSync(path.join(assets, f)).isFile());
 const sized = (files) => [...files].sort().map((f) => [f, fs.statSync(path.join(assets, f)).size]);
 const isSound = (f) => f.endsWith('.mp3');
-const start = new Set(['openings.txt']);
+// The read-ahead list and the fonts (any screen's text, the grown-ups' cards too) come first.
+const start = new Set(['openings.txt', ...all.filter((f) => f.endsWith('.ttf'))]);
 for (const [file, screen] of owner) if (screen === 'start' && !isSound(file)) start.add(file);
 const groups = {start: null};
 const placed = new Set(start);
@@ -116,7 +117,7 @@ for (const f of all) copyIfChanged(path.join(assets, f), path.join(site, 'assets
 for (const f of fs.readdirSync(icons).filter((f) => f.endsWith('.png')))
   copyIfChanged(path.join(icons, f), path.join(site, 'icons', f));
 fs.writeFileSync(out, JSON.stringify(result, null, 1) + '\n');
-const pageFiles = ['index.html', 'toyphone-page.js', 'manifest.webmanifest'];
+const pageFiles = ['index.html', 'toyphone-page.js', 'manifest.webmanifest', 'more-games.html'];
 for (const f of pageFiles) fs.copyFileSync(path.join(__dirname, 'site', f), path.join(site, f));
 const siteHash = crypto.createHash('sha256').update(result.version);
 for (const f of [...pageFiles, 'toyphone.js', 'toyphone.wasm']) siteHash.update(fs.readFileSync(path.join(site, f)));

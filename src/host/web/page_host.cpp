@@ -43,6 +43,7 @@ EM_JS(int, toyPageFetchGroup, (const char* name),
       { return Module.toyPage.fetchGroup(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, toyPageShown, (double frames), { Module.toyPage.shown(frames); });
 EM_JS(void, toyPageEnded, (), { Module.toyPage.ended(); });
+EM_JS(void, toyPageOpen, (const char* title), { Module.toyPage.open(UTF8ToString(title)); });
 EM_JS(void, toyPageFrameTime, (double ms), { Module.toyPage.frameTime(ms); });
 
 // The trace's lines as console lines, the same JSON lines --trace writes.
@@ -124,8 +125,11 @@ Page::Page() : trace_(toyPageFlag("trace") > 0 ? &traceStream_ : nullptr, "conso
     int seed = toyPageFlag("seed");
     stopAfter_ = toyPageFlag("frames");
     session_ = std::make_unique<host::LiveSession>(
-        host::LiveSession::Config{
-            {768, 1024}, false, seed >= 0 ? uint32_t(seed) : uint32_t(emscripten_random() * 4e9), false},
+        host::LiveSession::Config{{768, 1024},
+                                  false,
+                                  seed >= 0 ? uint32_t(seed) : uint32_t(emscripten_random() * 4e9),
+                                  false,
+                                  [](const std::string& title) { toyPageOpen(title.c_str()); }},
         trace_, say);
     engine::TextureCache::instance().setOpeningListener([this](const std::string& name) {
         if (toyPageFetchGroup(name.c_str())) holding_ = true;

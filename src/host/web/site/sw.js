@@ -6,6 +6,7 @@
 const VERSION = '@VERSION@';
 const CACHE = `toyphone-${VERSION}`;
 const SHELL = ['./', 'index.html', 'toyphone-page.js', 'toyphone.js', 'toyphone.wasm', 'manifest.webmanifest',
+  'more-games.html',
   'assets/groups.json', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {

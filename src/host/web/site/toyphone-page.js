@@ -309,6 +309,10 @@
       loading.style.display = 'none';
       setTimeout(() => whenIdle(fetchTheRest), 3000);
     },
+    // A grown-up answered the gate: what it guarded opens in a new tab.
+    open(title) {
+      window.open(`more-games.html#${encodeURIComponent(title)}`, '_blank', 'noopener');
+    },
     ended() {
       const bye = document.getElementById('bye');
       bye.style.display = 'flex';
@@ -391,7 +395,7 @@
         if (e.data === 'cached') toyPage.cachedAll = true;
       });
       // A new version found now is installed beside this one and takes over at the next start.
-      navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch((err) => {
+      navigator.serviceWorker.register('sw.js').then((r) => r && r.update()).catch((err) => {
         console.warn(`toyphone: no service worker (${err.message}); the page plays online only`);
       });
     } catch (err) {
