@@ -5,10 +5,20 @@
 # by a native build of the generator alone.
 set(TOYPHONE_LIBRARY_KIND STATIC)
 
+# WebAssembly SIMD (every current browser has it): pixman's SSE2 paths and the engine's own, through
+# emscripten's SSE2 headers; the pixels stay those of the desktop (the web label checks).
+option(TOYPHONE_WEB_SIMD "Build the web game and its libraries with WebAssembly SIMD" ON)
+set(_simd_arg "")
+if(TOYPHONE_WEB_SIMD)
+  set(_simd_arg --simd)
+  add_compile_options(-msimd128 -msse2)
+  add_link_options(-msimd128)
+endif()
+
 set(TOYPHONE_WEB_DEPS "" CACHE PATH "The wasm libraries' prefix (empty: scripts/web-deps.sh makes it)")
 if(NOT TOYPHONE_WEB_DEPS)
   cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
-  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-deps.sh -j ${_cores}
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-deps.sh -j ${_cores} ${_simd_arg}
                   OUTPUT_VARIABLE _deps_out RESULT_VARIABLE _deps_status)
   if(NOT _deps_status EQUAL 0)
     message(FATAL_ERROR "scripts/web-deps.sh failed; the wasm libraries are missing")

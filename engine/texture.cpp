@@ -750,16 +750,28 @@ class TextureCache::Loader {
     std::vector<std::thread> threads_; // last: they start once everything above exists
 };
 #else
-// Without threads an image is read when it is asked for, in the order asked for, as the workers
-// would open it.
+// Without threads a file is opened when it is asked for, in the order asked for, as the workers open
+// it, and decoded on the game's thread when its pixels are first needed: a replay that draws little
+// decodes little, and an image read ahead that is never shown is never decoded.
 class TextureCache::Loader {
   public:
     std::future<DecodedImage> read(const std::string& path) {
-        std::promise<DecodedImage> result;
-        result.set_value(readImageFile(std::fopen(path.c_str(), "rb")));
-        return result.get_future();
+        auto file = std::make_shared<OpenFile>(std::fopen(path.c_str(), "rb"));
+        return std::async(std::launch::deferred,
+                          [file] { return readImageFile(std::exchange(file->f, nullptr)); });
     }
     bool ownedByThisProcess() const { return true; }
+
+  private:
+    struct OpenFile { // closed with the read if it never happens
+        FILE* f;
+        explicit OpenFile(FILE* file) : f(file) {}
+        OpenFile(const OpenFile&) = delete;
+        OpenFile& operator=(const OpenFile&) = delete;
+        ~OpenFile() {
+            if (f) std::fclose(f);
+        }
+    };
 };
 #endif
 
@@ -804,6 +816,7 @@ void TextureCache::prefetch(const std::string& file) {
 }
 
 size_t TextureCache::readsInFlight() const {
+    if (!TOYPHONE_THREADS) return 0; // reads wait for nobody: each is done when it is first needed
     return size_t(std::count_if(prefetched_.begin(), prefetched_.end(), [](const auto& kv) {
         return kv.second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     }));
@@ -824,13 +837,20 @@ Texture* TextureCache::addImage(const std::string& file) {
         return it->second.texture.get();
     }
     Texture* t = nullptr;
+    // Read ahead where there are no workers, the file is open and its pixels are decoded when first
+    // needed, as for an image asked for now.
+    std::future<DecodedImage> openAhead;
     if (auto p = prefetched_.find(file); p != prefetched_.end()) {
-        DecodedImage image = p->second.image.get(); // waits if the worker is still on it
+        if (p->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+            openAhead = std::move(p->second.image);
+        } else {
+            DecodedImage image = p->second.image.get(); // waits if the worker is still on it
+            // A broken file is read again below, so that it shows as it would have without the read-ahead.
+            if (image.ok)
+                t = fits(file, image.width, image.height) ? Texture::createFromDecoded(std::move(image), file)
+                                                          : Texture::createPlaceholder(64, 64, file);
+        }
         prefetched_.erase(p);
-        // A broken file is read again below, so that it shows as it would have without the read-ahead.
-        if (image.ok)
-            t = fits(file, image.width, image.height) ? Texture::createFromDecoded(std::move(image), file)
-                                                      : Texture::createPlaceholder(64, 64, file);
     }
     if (!t) {
         // The size now, the pixels from the workers: a screen's images are decoded side by side
@@ -843,7 +863,9 @@ Texture* TextureCache::addImage(const std::string& file) {
         else if (!fits(file, w, h))
             t = Texture::createPlaceholder(64, 64, file);
         else
-            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
+            pending_.emplace_back(
+                t = Texture::createPending(
+                    w, h, file, openAhead.valid() ? std::move(openAhead) : loader().read(fullPath(file))));
     }
     if (t) textures_[file] = {t, ++uses_};
     return t;
@@ -930,8 +952,10 @@ bool TextureCache::unused(const Texture& t) const {
 
 void TextureCache::settleAll() {
     leaveParentsWorkers();
-    for (const RefPtr<Texture>& t : pending_)
-        t->settled();
+    // Without workers nothing is on its way: each image is decoded at its first look instead.
+    if (TOYPHONE_THREADS)
+        for (const RefPtr<Texture>& t : pending_)
+            t->settled();
     pending_.clear();
 }
 
