@@ -67,8 +67,10 @@ const char* helpText() {
         "\n"
         "Exit status:\n"
         "  0                the game or the replay ended normally\n"
-        "  1                the window could not open, or a monkey launch failed\n"
-        "  2                a bad command line, an unreadable script or an unwritable output file\n";
+        "  1                the window could not open, an output file (the trace, a shot, the\n"
+        "                   recording) could not be written, or a monkey launch failed\n"
+        "  2                a bad command line, or a script that cannot be read, is over 64 MiB or\n"
+        "                   has a bad line\n";
     return text.c_str();
 }
 
