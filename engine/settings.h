@@ -51,8 +51,8 @@ class MemorySettings : public Settings {
 //   from defaults;
 // - a value that cannot be read, or is nested or sized beyond anything the game writes, takes its
 //   default while every other value is kept; the original file is kept aside once;
-// - a folder, device or pipe at the path, or a file that may not be read, is never touched: the game
-//   plays with its values in memory.
+// - a folder, device or pipe at the path, a file that may not be read, or a link another user made in a
+//   folder everyone may write, is never touched: the game plays with its values in memory.
 class FileSettings : public MemorySettings {
   public:
     explicit FileSettings(std::string path);
