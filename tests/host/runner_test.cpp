@@ -262,7 +262,7 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
         std::string script; // written to run.script; the command line names it as $S
         std::string args;
         int code;
-        std::string said; // a line of standard error holds this ("" = nothing said)
+        std::string said;      // a line of standard error holds this ("" = nothing said)
         std::string feed = {}; // a command whose output is piped to the game's standard input
     };
     // A script the size of its bound and a byte more, holding nothing (a sparse file).
