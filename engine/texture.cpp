@@ -92,6 +92,11 @@ bool readPng(PngReader& r, DecodedImage* d, std::unique_ptr<png_bytep[]>& rows) 
     // Every chunk's own checksum is still checked; the stream's second one costs 7 % of a decode.
     png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+    // Only the pixels are kept: text, profiles, suggested palettes and unknown chunks are skipped as
+    // they are read, never stored (a text chunk may claim 2 GB in a file of 1 KB).
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0";
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
     png_read_info(r.png, r.info);
     const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
     if (w == 0 || h == 0 || w > png_uint_32(kMaxImageSide) || h > png_uint_32(kMaxImageSide)) {
@@ -427,11 +432,43 @@ class WholeFile {
 
 namespace {
 
+// Whether every chunk before the image data fits in the file, checked before libpng reads any: a chunk
+// whose length claims more than the file holds is refused, not allocated for. Image data cut short is
+// left to libpng to explain (a file cut short).
+bool chunksFitTheFile(FILE* file, char (&message)[160]) {
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::snprintf(message, sizeof message, "not a regular file");
+        return false;
+    }
+    const uint64_t size = uint64_t(st.st_size);
+    bool fit = true;
+    uint8_t head[8];
+    for (uint64_t at = 8;
+         at + 8 <= size && fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(head, 1, 8, file) == 8;) {
+        const uint32_t length = bigEndian32(head), type = bigEndian32(head + 4);
+        if (type == chunkType("IDAT") || type == chunkType("IEND")) break;
+        if (uint64_t(length) + 12 > size - at) {
+            std::snprintf(message, sizeof message, "a chunk claims %u bytes, more than the file's %llu",
+                          unsigned(length), static_cast<unsigned long long>(size));
+            fit = false;
+            break;
+        }
+        at += 12 + uint64_t(length);
+    }
+    std::rewind(file);
+    return fit;
+}
+
 // Reads `file` (closed after) up to its header, or (given `d`) whole; the message says what failed.
 bool readPngFile(FILE* file, DecodedImage* d, PngReader& r) {
     r.file = file;
     if (!r.file) {
         std::snprintf(r.message, sizeof r.message, "cannot open the file");
+        return false;
+    }
+    if (!chunksFitTheFile(file, r.message)) {
+        std::fclose(file);
         return false;
     }
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
