@@ -24,6 +24,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 void Settings::setInt(const std::string& key, int value) {
@@ -266,26 +270,23 @@ std::string lockName(const std::string& path) {
     return name;
 }
 
-} // namespace
+enum class Take { Held, Busy, NoLocks };
 
-SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chrono::milliseconds wait) {
-    folder_ = privateFolder();
-    if (folder_ < 0) return;
-    name_ = lockName(settingsPath) + (kind == Kind::Window ? ".window" : ".write");
-    const auto until = std::chrono::steady_clock::now() + wait;
-    std::chrono::microseconds pause{200};
+#ifndef __EMSCRIPTEN__
+// One try at the lock file `name` in `folder`: an flock on it, which the kernel lets go of however
+// the process ends. Held gives its descriptor.
+Take tryTake(int folder, const std::string& name, int& held) {
     for (;;) {
-        int fd = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return;
+        int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return Take::NoLocks;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before may have removed the file as it let go: then the lock is on a new one.
             struct stat mine, named;
             if (::fstat(fd, &mine) == 0 &&
-                ::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                 mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
-                fd_ = fd;
-                state_ = State::Held;
-                return;
+                held = fd;
+                return Take::Held;
             }
             ::close(fd);
             continue;
@@ -293,7 +294,73 @@ SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chro
         const int err = errno;
         ::close(fd);
         if (err == EINTR) continue;
-        if (err != EWOULDBLOCK) return; // no locks on this file system
+        return err == EWOULDBLOCK ? Take::Busy : Take::NoLocks; // else no locks on this file system
+    }
+}
+
+const char* const kLockSuffix = "";
+#else
+// Node has no flock: the lock file is made only if missing and holds its maker's process id; one whose
+// maker is gone is stale. A page in a browser has no processes to take turns with.
+// clang-format off
+EM_JS(int, hostProcessId, (), { return typeof process !== 'undefined' && process.pid ? process.pid : 0; });
+EM_JS(int, hostProcessAlive, (int pid), {
+    try {
+        process.kill(pid, 0);
+        return 1;
+    } catch (e) {
+        return e.code === 'EPERM' ? 1 : 0;
+    }
+});
+// clang-format on
+
+Take tryTake(int folder, const std::string& name, int& held) {
+    const int me = hostProcessId();
+    if (me == 0) return Take::NoLocks;
+    for (int tries = 0; tries < 3; ++tries) {
+        int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string pid = std::to_string(me) + "\n";
+            if (::write(fd, pid.data(), pid.size()) != ssize_t(pid.size())) {
+                ::close(fd);
+                ::unlinkat(folder, name.c_str(), 0);
+                return Take::NoLocks;
+            }
+            held = fd;
+            return Take::Held;
+        }
+        if (errno != EEXIST) return Take::NoLocks;
+        char text[32] = {};
+        int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (in >= 0) {
+            (void)::read(in, text, sizeof text - 1);
+            ::close(in);
+        }
+        const int holder = std::atoi(text);
+        if (holder > 0 && hostProcessAlive(holder)) return Take::Busy;
+        ::unlinkat(folder, name.c_str(), 0); // its maker is gone
+    }
+    return Take::Busy;
+}
+
+const char* const kLockSuffix = ".pid";
+#endif
+
+} // namespace
+
+SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chrono::milliseconds wait) {
+    folder_ = privateFolder();
+    if (folder_ < 0) return;
+    name_ = lockName(settingsPath) + (kind == Kind::Window ? ".window" : ".write") + kLockSuffix;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    std::chrono::microseconds pause{200};
+    for (;;) {
+        const Take take = tryTake(folder_, name_, fd_);
+        if (take == Take::Held) {
+            state_ = State::Held;
+            return;
+        }
+        if (take == Take::NoLocks) return;
         const auto now = std::chrono::steady_clock::now();
         if (now >= until) {
             state_ = State::Busy;

@@ -255,7 +255,7 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "plain.txt") << "a file, not a folder\n";
-    const std::string bin = replay::shellQuote(replay::binaryPath());
+    const std::string bin = replay::gameCommand();
     const std::string x81(81, 'x');
     struct Case {
         const char* name;

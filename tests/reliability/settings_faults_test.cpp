@@ -170,10 +170,7 @@ TimedRun runGame(const fs::path& dir, const std::string& settings, std::chrono::
     if (pid == 0) {
         FILE* e = std::freopen(err.c_str(), "w", stderr);
         (void)e;
-        std::string bin = replay::binaryPath();
-        execl(bin.c_str(), bin.c_str(), "--headless", "--script", script.c_str(), "--settings",
-              settings.c_str(), static_cast<char*>(nullptr));
-        _exit(91);
+        replay::execGame({"--headless", "--script", script.string(), "--settings", settings});
     }
     TimedRun r;
     int status = 0;

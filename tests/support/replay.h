@@ -159,8 +159,8 @@ inline Result run(const std::string& script, const Options& opt = {}) {
     fs::path dir = tmpl;
     std::ofstream(dir / "run.script") << script;
 
-    std::string cmd = gameCommand() + " --headless --script " + shellQuote(dir / "run.script") +
-                      " --trace " + shellQuote(dir / "trace.jsonl");
+    std::string cmd = gameCommand() + " --headless --script " + shellQuote(dir / "run.script") + " --trace " +
+                      shellQuote(dir / "trace.jsonl");
     if (opt.seed) cmd += " --seed " + std::to_string(*opt.seed);
     if (!opt.frame.empty()) cmd += " --frame " + shellQuote(opt.frame);
     if (!opt.settings.empty()) cmd += " --settings " + shellQuote(opt.settings);
