@@ -460,6 +460,33 @@ bool chunksFitTheFile(FILE* file, char (&message)[160]) {
     return fit;
 }
 
+} // namespace
+
+bool DecodedImage::looksWhole(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat st;
+    bool whole = false;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) {
+        const uint64_t size = uint64_t(st.st_size);
+        uint8_t head[8];
+        for (uint64_t at = 8; at + 12 <= size && fseeko(file, off_t(at), SEEK_SET) == 0 &&
+                              std::fread(head, 1, 8, file) == 8;) {
+            const uint32_t length = bigEndian32(head);
+            if (uint64_t(length) + 12 > size - at) break;
+            if (bigEndian32(head + 4) == chunkType("IEND")) {
+                whole = true;
+                break;
+            }
+            at += 12 + uint64_t(length);
+        }
+    }
+    std::fclose(file);
+    return whole;
+}
+
+namespace {
+
 // Reads `file` (closed after) up to its header, or (given `d`) whole; the message says what failed.
 bool readPngFile(FILE* file, DecodedImage* d, PngReader& r) {
     r.file = file;
@@ -989,10 +1016,10 @@ bool TextureCache::unused(const Texture& t) const {
 
 void TextureCache::settleAll() {
     leaveParentsWorkers();
-    // Without workers nothing is on its way: each image is decoded at its first look instead.
-    if (TOYPHONE_THREADS)
-        for (const RefPtr<Texture>& t : pending_)
-            t->settled();
+    // Without workers each image is decoded at its first look instead; but a file cut short is read
+    // now, so that the line saying so comes when it comes on the desktop.
+    for (const RefPtr<Texture>& t : pending_)
+        if (TOYPHONE_THREADS || !DecodedImage::looksWhole(fullPath(t->name()))) t->settled();
     pending_.clear();
 }
 
