@@ -37,12 +37,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${TOYPHONE_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_ARGN --static)
 list(APPEND CMAKE_FIND_ROOT_PATH "${TOYPHONE_WEB_DEPS}")
-pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
-pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+toyphone_find_engine_libraries()
 
 # nlohmann-json is headers only: the system's copy, without putting the system's include folder
 # (and its C library headers) on the wasm include path.
