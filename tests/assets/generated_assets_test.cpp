@@ -110,7 +110,7 @@ TEST(GeneratedSounds, LengthsFitTheirRetriggers) {
     const Limit limits[] = {
         {"PhoneRing.mp3", 0.5, 1.5},       {"paint_sound.mp3", 0.7, 0.87}, {"duster_sound.mp3", 0.6, 0.78},
         {"FC_Move_Whistle.mp3", 0.8, 1.0}, {"Dial_sound_1.mp3", 0.1, 0.3}, {"CP_Entry_SFX.mp3", 0.03, 0.2},
-        {"power-up-35839.mp3", 1.0, 7.3},  {"cheer.mp3", 2.5, 4.5},        {"bg_Music.mp3", 16, 30}};
+        {"power-up-35839.mp3", 1.0, 7.3},  {"cheer.mp3", 2.5, 4.5},        {"bg_Music.mp3", 120, 240}};
     for (const auto& l : limits) {
         double len = decodeMp3(kAssets + l.file).seconds();
         EXPECT_GE(len, l.min) << l.file;

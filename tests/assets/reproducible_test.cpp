@@ -62,7 +62,7 @@ TEST(ReproducibleAssets, UnknownNameFailsClearly) {
 }
 
 // The voice lines need the speech program: without it on PATH the run stops before making anything
-// and says what to install, instead of writing silent or missing files.
+// and says, in one line with the catalogue line asking for the voice, what to install.
 TEST(ReproducibleAssets, MissingSpeechProgramStopsTheRunWithItsName) {
     std::string dir = runDir("assets_nospeech"), log = dir + ".log";
     std::filesystem::remove_all(dir);
@@ -70,8 +70,8 @@ TEST(ReproducibleAssets, MissingSpeechProgramStopsTheRunWithItsName) {
                       "' --only great.mp3 --only New_Level_3.png > '" + log + "' 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::string said = bytesOf(log);
-    EXPECT_NE(said.find("text2wave"), std::string::npos) << said;
-    EXPECT_NE(said.find("festival"), std::string::npos) << said;
+    EXPECT_NE(said.find("flite"), std::string::npos) << said;
+    EXPECT_NE(said.find("sounds.cat:"), std::string::npos) << said; // the line that asks for the voice
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "New_Level_3.png"));
     std::filesystem::remove_all(dir);
     std::filesystem::remove(log);
