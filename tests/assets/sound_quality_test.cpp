@@ -135,7 +135,7 @@ TEST(VoiceLines, TheSpeechProgramNeverReachesFullScale) {
 }
 
 // The end fades in the quiet after the last sound: the last 20 ms before the pause (if any) are at
-// least 45 dB below the line's peak, so no hiss or vowel is cut off by the fade.
+// least 55 dB below the line's peak, so no hiss or vowel is cut off by the fade.
 TEST(VoiceLines, EndingsFadeAfterTheLastSound) {
     for (const auto& j : voiceLines()) {
         DecodedMp3 pcm = decodeMp3(kAssets + j.file);
@@ -145,7 +145,7 @@ TEST(VoiceLines, EndingsFadeAfterTheLastSound) {
         size_t window = size_t(pcm.rate / 50);
         ASSERT_GT(end, window) << j.file;
         double tail = rmsOf(pcm.samples, end - window, end), top = synth::peak(pcm.samples);
-        EXPECT_LT(20 * std::log10(std::max(tail, 1e-9) / top), -45.0) << j.file;
+        EXPECT_LT(20 * std::log10(std::max(tail, 1e-9) / top), -55.0) << j.file;
     }
 }
 
