@@ -73,22 +73,20 @@ int main(int argc, char** argv) {
         Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
         return writeIcons(catalogue, "MS_M_Mobile.png", icons, "toyphone");
     }
-    if (!soundSheet.empty()) {
-        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
+    // The sheets look at what the catalogue plans; its problems are said but do not stop them.
+    Catalogue catalogue;
+    auto planned = [&] {
+        catalogue = Catalogue::loadDir(options.catalogueDir);
         std::vector<std::string> errors;
         auto jobs = plannedJobs(catalogue, "", errors);
         for (const auto& e : errors)
             std::fprintf(stderr, "assetgen: %s\n", e.c_str());
-        return writeSoundSheet(jobs, madeSounds.empty() ? options.outDir : madeSounds, soundSheet,
-                               options.threads > 0 ? options.threads : defaultThreads());
-    }
-    if (!sheets.empty()) {
-        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
-        std::vector<std::string> errors;
-        auto jobs = plannedJobs(catalogue, "", errors);
-        for (const auto& e : errors)
-            std::fprintf(stderr, "assetgen: %s\n", e.c_str());
-        return writeContactSheets(jobs, sheets, options.threads > 0 ? options.threads : defaultThreads());
-    }
+        return jobs;
+    };
+    int threads = options.threads > 0 ? options.threads : defaultThreads();
+    if (!soundSheet.empty())
+        return writeSoundSheet(planned(), madeSounds.empty() ? options.outDir : madeSounds, soundSheet,
+                               threads);
+    if (!sheets.empty()) return writeContactSheets(planned(), sheets, threads);
     return runGenerator(options);
 }
