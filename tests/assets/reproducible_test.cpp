@@ -77,4 +77,23 @@ TEST(ReproducibleAssets, MissingSpeechProgramStopsTheRunWithItsName) {
     std::filesystem::remove(log);
 }
 
+// A voice the speech program does not have (here a stand-in program that lists only one) stops the run
+// with the voice's name and the catalogue line asking for it.
+TEST(ReproducibleAssets, MissingVoiceStopsTheRunWithItsName) {
+    std::string dir = runDir("assets_novoice"), log = dir + ".log", bin = dir + "_bin";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/flite") << "#!/bin/sh\necho 'Voices available: slt'\n";
+    std::filesystem::permissions(bin + "/flite", std::filesystem::perms::owner_all);
+    std::string cmd = "PATH='" + bin + "':/usr/bin:/bin '" + ASSETGEN_EXE + "' --out '" + dir +
+                      "' --only Call_Sound_2.mp3 > '" + log + "' 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::string said = bytesOf(log);
+    EXPECT_NE(said.find("sounds.cat:"), std::string::npos) << said;
+    EXPECT_NE(said.find("the voice 'rms' is not installed"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "Call_Sound_2.mp3"));
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove(log);
+}
+
 } // namespace

@@ -141,9 +141,12 @@ int runGenerator(const GeneratorOptions& options) {
     for (const auto& j : jobs)
         if (j.entry->kind == AssetKind::Voice)
             voices.emplace(VoiceStyle::from(Params::parse(j.entry->params)).voice, j.entry->source);
-    for (const auto& [voice, source] : voices)
-        if (std::string missing = voiceMissing(voice); !missing.empty())
-            errors.push_back(source + ": " + missing);
+    if (std::string missing = speechProgramMissing(); !voices.empty() && !missing.empty())
+        errors.push_back(voices.begin()->second + ": " + missing);
+    else
+        for (const auto& [voice, source] : voices)
+            if (std::string missing = voiceMissing(voice); !missing.empty())
+                errors.push_back(source + ": " + missing);
     if (!errors.empty()) {
         for (const auto& e : errors)
             std::fprintf(stderr, "assetgen: %s\n", e.c_str());

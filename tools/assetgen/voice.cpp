@@ -117,6 +117,11 @@ std::string voiceStyleProblem(const VoiceStyle& style) {
     return why;
 }
 
+std::string speechProgramMissing() {
+    if (!installed().program.empty()) return "";
+    return std::string("the speech program ") + kProgram + " is not on PATH: " + kInstallHint;
+}
+
 std::string voiceMissing(const std::string& voice) {
     const Installed& have = installed();
     if (have.program.empty())

@@ -21,6 +21,9 @@ struct VoiceStyle {
 // Why the style cannot be spoken (an unknown voice, a number out of range), or empty.
 std::string voiceStyleProblem(const VoiceStyle& style);
 
+// Empty when the speech program is on PATH; otherwise one line naming what to install.
+std::string speechProgramMissing();
+
 // Empty when the voice can speak on this machine; otherwise one line naming what to install.
 std::string voiceMissing(const std::string& voice);
 
