@@ -13,7 +13,7 @@ namespace tune {
 enum class Lead { Mallet, Flute, Bells, MalletAndThirds };
 
 struct Section {
-    std::string name;
+    const char* name = "";
     Lead lead = Lead::Mallet;
     double shaker = 1;        // the shaker's level (1: as loud as in the theme)
     bool walkingBass = false; // eighth-note bass instead of root and fifth
