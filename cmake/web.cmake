@@ -5,10 +5,20 @@
 # by a native build of the generator alone.
 set(TOYPHONE_LIBRARY_KIND STATIC)
 
+# WebAssembly SIMD (every current browser has it): pixman's SSE2 paths and the engine's own, through
+# emscripten's SSE2 headers; the pixels stay those of the desktop (the web label checks).
+option(TOYPHONE_WEB_SIMD "Build the web game and its libraries with WebAssembly SIMD" ON)
+set(_simd_arg "")
+if(TOYPHONE_WEB_SIMD)
+  set(_simd_arg --simd)
+  add_compile_options(-msimd128 -msse2)
+  add_link_options(-msimd128)
+endif()
+
 set(TOYPHONE_WEB_DEPS "" CACHE PATH "The wasm libraries' prefix (empty: scripts/web-deps.sh makes it)")
 if(NOT TOYPHONE_WEB_DEPS)
   cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
-  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-deps.sh -j ${_cores}
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-deps.sh -j ${_cores} ${_simd_arg}
                   OUTPUT_VARIABLE _deps_out RESULT_VARIABLE _deps_status)
   if(NOT _deps_status EQUAL 0)
     message(FATAL_ERROR "scripts/web-deps.sh failed; the wasm libraries are missing")
@@ -27,12 +37,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${TOYPHONE_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_ARGN --static)
 list(APPEND CMAKE_FIND_ROOT_PATH "${TOYPHONE_WEB_DEPS}")
-pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
-pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+toyphone_find_engine_libraries()
 
 # nlohmann-json is headers only: the system's copy, without putting the system's include folder
 # (and its C library headers) on the wasm include path.

@@ -82,7 +82,7 @@ DD div(DD x, DD y) {
     return add(quickTwoSum(q1, q2), q3);
 }
 
-// 1/n for the series below, each to double-double precision.
+// A table of N terms of a series.
 template <size_t N, typename F> std::array<DD, N> table(F term) {
     std::array<DD, N> t{};
     for (size_t n = 0; n < N; ++n)
@@ -100,13 +100,19 @@ constexpr double kHalfPi[3] = {1.570796326794896558e+00, 6.123233995736766036e-1
 constexpr DD kLn2 = {6.931471805599452862e-01, 2.319046813846299558e-17};
 
 // sin r and cos r for |r| <= pi/4 by their Taylor series, in r^2.
-DD sinSeries(DD r) {
-    static const auto kInvFactorial = table<31>([](size_t n) {
+// 1/n! for n = 0 to 30, each to double-double precision.
+const std::array<DD, 31>& inverseFactorials() {
+    static const auto kTable = table<31>([](size_t n) {
         DD f{1, 0};
         for (size_t k = 2; k <= n; ++k)
             f = div(f, DD{double(k), 0});
         return f;
     });
+    return kTable;
+}
+
+DD sinSeries(DD r) {
+    const auto& kInvFactorial = inverseFactorials();
     DD r2 = mul(r, r), sum{0, 0};
     for (int n = 29; n >= 3; n -= 2) {
         DD term = kInvFactorial[size_t(n)];
@@ -116,12 +122,7 @@ DD sinSeries(DD r) {
 }
 
 DD cosSeries(DD r) {
-    static const auto kInvFactorial = table<31>([](size_t n) {
-        DD f{1, 0};
-        for (size_t k = 2; k <= n; ++k)
-            f = div(f, DD{double(k), 0});
-        return f;
-    });
+    const auto& kInvFactorial = inverseFactorials();
     DD r2 = mul(r, r), sum{0, 0};
     for (int n = 30; n >= 2; n -= 2) {
         DD term = kInvFactorial[size_t(n)];
@@ -156,12 +157,7 @@ double sinOrCos(double x, bool cosine) {
 
 // e^x as a double-double times 2^k; false when it overflows or vanishes.
 DD expScaled(DD x, int& k) {
-    static const auto kInvFactorial = table<26>([](size_t n) {
-        DD f{1, 0};
-        for (size_t i = 2; i <= n; ++i)
-            f = div(f, DD{double(i), 0});
-        return f;
-    });
+    const auto& kInvFactorial = inverseFactorials();
     double kk = std::nearbyint(x.hi / kLn2.hi);
     DD r = add(add(x, negate(twoProduct(kk, kLn2.hi))), negate(twoProduct(kk, kLn2.lo)));
     DD sum{0, 0};

@@ -19,11 +19,14 @@
 #include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -86,51 +89,50 @@ std::string errorText(int err) {
     return std::strerror(err);
 }
 
-void syncFolder(const std::string& file) {
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Sets a bad settings file aside as the first free "<name>.corrupt-<n>", moving it, or with
-// `keepInPlace` leaving it where it is too (a hard link, else a copy of `text`). An older kept-aside
-// file is never replaced. Answers the new name, or "" when nothing could be set aside.
-int renameNoReplace(const std::string& from, const std::string& to) {
+// Renames within one folder unless the new name is taken.
+int renameNoReplaceAt(int folder, const char* from, const char* to) {
 #ifdef RENAME_NOREPLACE
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 #else // one process a store there (the browser's), so a look first is enough
     struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) return errno = EEXIST, -1;
-    return ::rename(from.c_str(), to.c_str());
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return errno = EEXIST, -1;
+    return ::renameat(folder, from, folder, to);
 #endif
 }
 
-std::string setAside(const std::string& file, bool keepInPlace, const std::string& text = {}) {
+// Sets the bad settings file at `path` aside as the first free "<name>.corrupt-<n>" beside the file
+// itself, moving it, or with `keepInPlace` leaving it where it is too (a hard link, else a copy of
+// `text`). An older kept-aside file is never replaced. Answers the new name, or "" when nothing could be
+// set aside.
+std::string setAside(const std::string& path, bool keepInPlace, const std::string& text = {}) {
+    FileTarget target(path);
+    if (!target.ok() || !target.exists() || !S_ISREG(target.entry().st_mode)) return "";
+    const int folder = target.folder();
+    const char* file = target.name().c_str();
     for (int n = 1; n < 1000; ++n) {
-        std::string aside = file + ".corrupt-" + std::to_string(n);
-        if (::link(file.c_str(), aside.c_str()) == 0) {
-            if (!keepInPlace && ::unlink(file.c_str()) != 0) return "";
-            syncFolder(file);
-            return aside;
+        const std::string suffix = ".corrupt-" + std::to_string(n), aside = target.name() + suffix;
+        if (::linkat(folder, file, folder, aside.c_str(), 0) == 0) {
+            if (!keepInPlace && ::unlinkat(folder, file, 0) != 0) return "";
+            ::fsync(folder);
+            return target.where() + suffix;
         }
         if (errno == EEXIST) continue;
         // No hard links on this file system.
         if (keepInPlace) {
-            int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            int fd =
+                ::openat(folder, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) return "";
             bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                       ::fsync(fd) == 0;
             ::close(fd);
-            if (!ok) return (void)::unlink(aside.c_str()), "";
-        } else if (renameNoReplace(file, aside) != 0) {
+            if (!ok) return (void)::unlinkat(folder, aside.c_str(), 0), "";
+        } else if (renameNoReplaceAt(folder, file, aside.c_str()) != 0) {
             if (errno == EEXIST) continue;
             return "";
         }
-        syncFolder(file);
-        return aside;
+        ::fsync(folder);
+        return target.where() + suffix;
     }
     return "";
 }
@@ -222,29 +224,165 @@ bool splitObject(std::string_view text, std::vector<Member>& members) {
 
 } // namespace
 
+// ---- locks only this user can take ----
+
 namespace {
 
-// Writers of one settings folder take turns (an advisory lock on the folder, so no file of its own).
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& file) {
-        std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+// How long a writer waits for its turn: many saves' worth, short enough to play on.
+constexpr std::chrono::milliseconds kTurnWait{2000};
 
-  private:
-    int fd_ = -1;
-};
+// The user's own folder for lock files, one no other user may write, made where need be: an open
+// descriptor, or -1 when none can be had. A name another user took first is passed over.
+int privateFolder() {
+    auto ownFolder = [](const std::string& base, const std::string& name) {
+        int in = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (in < 0) return -1;
+        ::mkdirat(in, name.c_str(), 0700);
+        int fd = ::openat(in, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(in);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 022))) {
+            ::close(fd);
+            fd = -1;
+        }
+        return fd;
+    };
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        if (int fd = ownFolder(runtime, "toyphone"); fd >= 0) return fd;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    const std::string name = "toyphone-" + std::to_string(::geteuid());
+    for (int n = 0; n < 10; ++n)
+        if (int fd = ownFolder(base, n ? name + "-" + std::to_string(n) : name); fd >= 0) return fd;
+    return -1;
+}
+
+// The lock files' name for a settings file: every path to the same file gives the same one.
+std::string lockName(const std::string& path) {
+    std::error_code ec;
+    std::string file = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) file = path;
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : file)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+enum class Take { Held, Busy, NoLocks };
+
+#ifndef __EMSCRIPTEN__
+// One try at the lock file `name` in `folder`: an flock on it, which the kernel lets go of however
+// the process ends. Held gives its descriptor.
+Take tryTake(int folder, const std::string& name, int& held) {
+    for (;;) {
+        int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return Take::NoLocks;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before may have removed the file as it let go: then the lock is on a new one.
+            struct stat mine, named;
+            if (::fstat(fd, &mine) == 0 &&
+                ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+                held = fd;
+                return Take::Held;
+            }
+            ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err == EINTR) continue;
+        return err == EWOULDBLOCK ? Take::Busy : Take::NoLocks; // else no locks on this file system
+    }
+}
+
+const char* const kLockSuffix = "";
+#else
+// Node has no flock: the lock file is made only if missing and holds its maker's process id; one whose
+// maker is gone is stale. A page in a browser has no processes to take turns with.
+// clang-format off
+EM_JS(int, hostProcessId, (), { return typeof process !== 'undefined' && process.pid ? process.pid : 0; });
+EM_JS(int, hostProcessAlive, (int pid), {
+    try {
+        process.kill(pid, 0);
+        return 1;
+    } catch (e) {
+        return e.code === 'EPERM' ? 1 : 0;
+    }
+});
+// clang-format on
+
+Take tryTake(int folder, const std::string& name, int& held) {
+    const int me = hostProcessId();
+    if (me == 0) return Take::NoLocks;
+    for (int tries = 0; tries < 3; ++tries) {
+        int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string pid = std::to_string(me) + "\n";
+            if (::write(fd, pid.data(), pid.size()) != ssize_t(pid.size())) {
+                ::close(fd);
+                ::unlinkat(folder, name.c_str(), 0);
+                return Take::NoLocks;
+            }
+            held = fd;
+            return Take::Held;
+        }
+        if (errno != EEXIST) return Take::NoLocks;
+        char text[32] = {};
+        int in = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (in >= 0) {
+            (void)::read(in, text, sizeof text - 1);
+            ::close(in);
+        }
+        const int holder = std::atoi(text);
+        if (holder > 0 && hostProcessAlive(holder)) return Take::Busy;
+        ::unlinkat(folder, name.c_str(), 0); // its maker is gone
+    }
+    return Take::Busy;
+}
+
+const char* const kLockSuffix = ".pid";
+#endif
 
 } // namespace
+
+SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chrono::milliseconds wait) {
+    folder_ = privateFolder();
+    if (folder_ < 0) return;
+    name_ = lockName(settingsPath) + (kind == Kind::Window ? ".window" : ".write") + kLockSuffix;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    std::chrono::microseconds pause{200};
+    for (;;) {
+        const Take take = tryTake(folder_, name_, fd_);
+        if (take == Take::Held) {
+            state_ = State::Held;
+            return;
+        }
+        if (take == Take::NoLocks) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) {
+            state_ = State::Busy;
+            return;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    }
+}
+
+SettingsLock::~SettingsLock() {
+    if (fd_ >= 0) {
+        ::unlinkat(folder_, name_.c_str(), 0); // while still held, so the next holder's is a new file
+        ::close(fd_);
+    }
+    if (folder_ >= 0) ::close(folder_);
+}
+
+SettingsClaim::SettingsClaim(const std::string& path)
+    : lock_(path, SettingsLock::Kind::Window, std::chrono::milliseconds(0)) {}
+
+// ---- in a file ----
 
 FileSettings::FileStamp FileSettings::stampOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
@@ -262,14 +400,16 @@ struct FileSettings::Reading {
 
 FileSettings::Reading FileSettings::read() const {
     Reading r;
-    // The type first: opening a pipe for reading waits for a writer, and a device may never end.
-    struct stat st;
-    if (::stat(file_.c_str(), &st) != 0) {
-        if (errno == ENOENT) return r; // first run
+    // Where the file is and what it is, before it is opened: opening a pipe for reading waits for a
+    // writer, and a device may never end.
+    FileTarget target(path_);
+    if (!target.ok() || !target.exists()) {
+        if (target.ok() || target.errorNumber() == ENOENT) return r; // first run
         r.found = Reading::Unusable;
-        r.problem = "cannot be read (" + errorText(errno) + ")";
+        r.problem = "cannot be read (" + target.error() + ")";
         return r;
     }
+    struct stat st = target.entry();
     if (!S_ISREG(st.st_mode)) {
         r.found = Reading::Unusable;
         r.problem = std::string("is ") + kindOf(st.st_mode);
@@ -281,7 +421,8 @@ FileSettings::Reading FileSettings::read() const {
         return r;
     }
     // O_NONBLOCK and O_NOFOLLOW: something swapped in since the check is refused, not waited on.
-    int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(target.folder(), target.name().c_str(),
+                      O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         fd = -1;
@@ -343,10 +484,20 @@ FileSettings::Reading FileSettings::read() const {
     return r;
 }
 
-FileSettings::FileSettings(std::string path) : path_(std::move(path)), file_(linkTarget(path_)) {
-    FolderLock lock(file_); // a file without the values it lost is written at once
-    removeStaleTemporaries(file_);
+FileSettings::FileSettings(std::string path) : path_(std::move(path)) {
+    // In its turn, since a file without the values it lost is written at once.
+    SettingsLock turn(path_, SettingsLock::Kind::Write, kTurnWait);
+    if (turn.state() == SettingsLock::State::Busy)
+        lockedOut();
+    else
+        removeStaleTemporaries(path_);
     adopt(read());
+}
+
+void FileSettings::lockedOut() {
+    writable_ = false;
+    warn("settings file " + path_ +
+         " is held by another game that does not let go of it; the game plays with its values in memory");
 }
 
 void FileSettings::adopt(Reading r) {
@@ -359,14 +510,15 @@ void FileSettings::adopt(Reading r) {
         warn(shown + r.problem + "; the game plays with its values in memory and leaves that path alone");
         return;
     case Reading::Moved: {
-        std::string aside = setAside(file_, false);
+        stamp_ = {};
+        if (!writable_) return; // held by another game: defaults for this run, and nothing moved
+        std::string aside = setAside(path_, false);
         if (aside.empty()) {
             writable_ = false;
             warn(shown + r.problem + "; using defaults, and it is left untouched: changes will not be saved");
         } else {
             warn(shown + r.problem + "; using defaults, the bad file is kept as " + aside);
         }
-        stamp_ = {};
         return;
     }
     case Reading::Document:
@@ -374,7 +526,7 @@ void FileSettings::adopt(Reading r) {
     }
     doc_->object = std::move(r.object);
     stamp_ = r.stamp;
-    if (r.lost.empty()) return;
+    if (r.lost.empty() || !writable_) return;
     std::string keys;
     for (size_t i = 0; i < r.lost.size() && i < 3; ++i)
         keys += (i ? ", " : "") + quoteToken(r.lost[i]);
@@ -383,7 +535,7 @@ void FileSettings::adopt(Reading r) {
     std::string what = shown + "has " + std::to_string(r.lost.size()) + (one ? " value" : " values") +
                        " that cannot be read or kept (" + keys + "), which " +
                        (one ? "takes its default" : "take their defaults");
-    std::string aside = setAside(file_, true, r.text);
+    std::string aside = setAside(path_, true, r.text);
     if (aside.empty()) {
         writable_ = false;
         warn(what + "; the file cannot be kept aside, so it is left untouched: changes will not be saved");
@@ -407,12 +559,13 @@ void FileSettings::storeBool(const std::string& key, bool value) {
 void FileSettings::save(const std::string& key) {
     if (!writable_) return;
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(file_).parent_path();
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    FolderLock lock(file_);
+    SettingsLock turn(path_, SettingsLock::Kind::Write, kTurnWait);
+    if (turn.state() == SettingsLock::State::Busy) return lockedOut();
     // Another game wrote the file since: this write changes only its own key in what is there now.
-    struct stat st;
-    if (::stat(file_.c_str(), &st) == 0 && !(stampOf(st) == stamp_)) {
+    FileTarget now(path_);
+    if (!now.ok() || (now.exists() && !(stampOf(now.entry()) == stamp_))) {
         nlohmann::json mine = doc_->object[key];
         adopt(read());
         if (!writable_) return;
@@ -425,43 +578,13 @@ void FileSettings::writeDocument() {
     // A key that is not UTF-8 is written with replacement characters rather than not at all.
     std::string data = doc_->object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!replaceFile(file_, data, error)) {
+    if (!replaceFile(path_, data, error)) {
         warn("settings file " + path_ + " could not be saved (" + error +
              "); the change is kept for this run only");
         return;
     }
-    struct stat st;
-    if (::stat(file_.c_str(), &st) == 0) stamp_ = stampOf(st);
-}
-
-// ---- one window at a time ----
-
-SettingsClaim::SettingsClaim(const std::string& path) {
-    std::error_code ec;
-    std::string file = std::filesystem::weakly_canonical(linkTarget(path), ec).string();
-    if (ec) file = linkTarget(path);
-    // An abstract socket named after the file: no file to leave behind, gone when the process is.
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : file)
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[64];
-    int len = std::snprintf(name, sizeof name, "%ctoyphone-settings-%016llx", '\0',
-                            static_cast<unsigned long long>(hash));
-    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return; // no sockets: play rather than refuse
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, name, static_cast<size_t>(len));
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr),
-               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + static_cast<size_t>(len))) != 0) {
-        held_ = errno != EADDRINUSE;
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-SettingsClaim::~SettingsClaim() {
-    if (fd_ >= 0) ::close(fd_);
+    FileTarget written(path_);
+    if (written.ok() && written.exists()) stamp_ = stampOf(written.entry());
 }
 
 std::string defaultSettingsPath() {

@@ -92,6 +92,11 @@ bool readPng(PngReader& r, DecodedImage* d, std::unique_ptr<png_bytep[]>& rows) 
     // Every chunk's own checksum is still checked; the stream's second one costs 7 % of a decode.
     png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+    // Only the pixels are kept: text, profiles, suggested palettes and unknown chunks are skipped as
+    // they are read, never stored (a text chunk may claim 2 GB in a file of 1 KB).
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0";
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
     png_read_info(r.png, r.info);
     const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
     if (w == 0 || h == 0 || w > png_uint_32(kMaxImageSide) || h > png_uint_32(kMaxImageSide)) {
@@ -427,11 +432,70 @@ class WholeFile {
 
 namespace {
 
+// Whether every chunk before the image data fits in the file, checked before libpng reads any: a chunk
+// whose length claims more than the file holds is refused, not allocated for. Image data cut short is
+// left to libpng to explain (a file cut short).
+bool chunksFitTheFile(FILE* file, char (&message)[160]) {
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::snprintf(message, sizeof message, "not a regular file");
+        return false;
+    }
+    const uint64_t size = uint64_t(st.st_size);
+    bool fit = true;
+    uint8_t head[8];
+    for (uint64_t at = 8;
+         at + 8 <= size && fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(head, 1, 8, file) == 8;) {
+        const uint32_t length = bigEndian32(head), type = bigEndian32(head + 4);
+        if (type == chunkType("IDAT") || type == chunkType("IEND")) break;
+        if (uint64_t(length) + 12 > size - at) {
+            std::snprintf(message, sizeof message, "a chunk claims %u bytes, more than the file's %llu",
+                          unsigned(length), static_cast<unsigned long long>(size));
+            fit = false;
+            break;
+        }
+        at += 12 + uint64_t(length);
+    }
+    std::rewind(file);
+    return fit;
+}
+
+} // namespace
+
+bool DecodedImage::looksWhole(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat st;
+    bool whole = false;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) {
+        const uint64_t size = uint64_t(st.st_size);
+        uint8_t head[8];
+        for (uint64_t at = 8; at + 12 <= size && fseeko(file, off_t(at), SEEK_SET) == 0 &&
+                              std::fread(head, 1, 8, file) == 8;) {
+            const uint32_t length = bigEndian32(head);
+            if (uint64_t(length) + 12 > size - at) break;
+            if (bigEndian32(head + 4) == chunkType("IEND")) {
+                whole = true;
+                break;
+            }
+            at += 12 + uint64_t(length);
+        }
+    }
+    std::fclose(file);
+    return whole;
+}
+
+namespace {
+
 // Reads `file` (closed after) up to its header, or (given `d`) whole; the message says what failed.
 bool readPngFile(FILE* file, DecodedImage* d, PngReader& r) {
     r.file = file;
     if (!r.file) {
         std::snprintf(r.message, sizeof r.message, "cannot open the file");
+        return false;
+    }
+    if (!chunksFitTheFile(file, r.message)) {
+        std::fclose(file);
         return false;
     }
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
@@ -750,16 +814,28 @@ class TextureCache::Loader {
     std::vector<std::thread> threads_; // last: they start once everything above exists
 };
 #else
-// Without threads an image is read when it is asked for, in the order asked for, as the workers
-// would open it.
+// Without threads a file is opened when it is asked for, in the order asked for, as the workers open
+// it, and decoded on the game's thread when its pixels are first needed: a replay that draws little
+// decodes little, and an image read ahead that is never shown is never decoded.
 class TextureCache::Loader {
   public:
     std::future<DecodedImage> read(const std::string& path) {
-        std::promise<DecodedImage> result;
-        result.set_value(readImageFile(std::fopen(path.c_str(), "rb")));
-        return result.get_future();
+        auto file = std::make_shared<OpenFile>(std::fopen(path.c_str(), "rb"));
+        return std::async(std::launch::deferred,
+                          [file] { return readImageFile(std::exchange(file->f, nullptr)); });
     }
     bool ownedByThisProcess() const { return true; }
+
+  private:
+    struct OpenFile { // closed with the read if it never happens
+        FILE* f;
+        explicit OpenFile(FILE* file) : f(file) {}
+        OpenFile(const OpenFile&) = delete;
+        OpenFile& operator=(const OpenFile&) = delete;
+        ~OpenFile() {
+            if (f) std::fclose(f);
+        }
+    };
 };
 #endif
 
@@ -804,6 +880,7 @@ void TextureCache::prefetch(const std::string& file) {
 }
 
 size_t TextureCache::readsInFlight() const {
+    if (!TOYPHONE_THREADS) return 0; // reads wait for nobody: each is done when it is first needed
     return size_t(std::count_if(prefetched_.begin(), prefetched_.end(), [](const auto& kv) {
         return kv.second.image.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     }));
@@ -824,13 +901,20 @@ Texture* TextureCache::addImage(const std::string& file) {
         return it->second.texture.get();
     }
     Texture* t = nullptr;
+    // Read ahead where there are no workers, the file is open and its pixels are decoded when first
+    // needed, as for an image asked for now.
+    std::future<DecodedImage> openAhead;
     if (auto p = prefetched_.find(file); p != prefetched_.end()) {
-        DecodedImage image = p->second.image.get(); // waits if the worker is still on it
+        if (p->second.image.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+            openAhead = std::move(p->second.image);
+        } else {
+            DecodedImage image = p->second.image.get(); // waits if the worker is still on it
+            // A broken file is read again below, so that it shows as it would have without the read-ahead.
+            if (image.ok)
+                t = fits(file, image.width, image.height) ? Texture::createFromDecoded(std::move(image), file)
+                                                          : Texture::createPlaceholder(64, 64, file);
+        }
         prefetched_.erase(p);
-        // A broken file is read again below, so that it shows as it would have without the read-ahead.
-        if (image.ok)
-            t = fits(file, image.width, image.height) ? Texture::createFromDecoded(std::move(image), file)
-                                                      : Texture::createPlaceholder(64, 64, file);
     }
     if (!t) {
         // The size now, the pixels from the workers: a screen's images are decoded side by side
@@ -843,7 +927,9 @@ Texture* TextureCache::addImage(const std::string& file) {
         else if (!fits(file, w, h))
             t = Texture::createPlaceholder(64, 64, file);
         else
-            pending_.emplace_back(t = Texture::createPending(w, h, file, loader().read(fullPath(file))));
+            pending_.emplace_back(
+                t = Texture::createPending(
+                    w, h, file, openAhead.valid() ? std::move(openAhead) : loader().read(fullPath(file))));
     }
     if (t) textures_[file] = {t, ++uses_};
     return t;
@@ -931,8 +1017,10 @@ bool TextureCache::unused(const Texture& t) const {
 
 void TextureCache::settleAll() {
     leaveParentsWorkers();
+    // Without workers each image is decoded at its first look instead; but a file cut short is read
+    // now, so that the line saying so comes when it comes on the desktop.
     for (const RefPtr<Texture>& t : pending_)
-        t->settled();
+        if (TOYPHONE_THREADS || !DecodedImage::looksWhole(fullPath(t->name()))) t->settled();
     pending_.clear();
 }
 

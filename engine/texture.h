@@ -33,6 +33,8 @@ struct DecodedImage {
     PixelBox visible;
     static DecodedImage read(const std::string& path);
     static DecodedImage read(FILE* file); // closes the file
+    // Every chunk of the PNG at `path` is in the file, up to its end chunk (nothing is decoded).
+    static bool looksWhole(const std::string& path);
     // Only the header: the size, or false with `error` set (refused above kMaxImageSide).
     static bool readSize(const std::string& path, int& width, int& height, std::string& error);
 };

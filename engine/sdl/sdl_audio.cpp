@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace engine {
 
 namespace {
 constexpr int kChannels = 32;
-constexpr int kMaxChannels = 256;
+const char* kSoundKinds = "sounds.tsv";
 } // namespace
 
 SdlAudio::SdlAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
@@ -33,9 +37,59 @@ SdlAudio::SdlAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
     open_ = true;
     int rate = 0, channels = 0;
     uint16_t format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels))
+    if (Mix_QuerySpec(&rate, &format, &channels)) {
         bytesPerSecond_ = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+        frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+        // The dip works on 16-bit samples, what the mixer was opened with.
+        if (format != AUDIO_S16SYS) frameBytes_ = 0;
+    }
+    ducks_.fill(MusicDuck(rate));
     channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
+    channelVoice_.assign(channelOwner_.size(), false);
+    readSoundKinds();
+}
+
+void SdlAudio::readSoundKinds() {
+    std::string path = assetDir_.empty() ? kSoundKinds : assetDir_ + "/" + kSoundKinds;
+    std::ifstream in(path);
+    if (!in) {
+        warnf("%s is missing; the music does not dip under voices", path.c_str());
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string file, kind;
+        std::getline(fields, file, '\t');
+        std::getline(fields, kind, '\t');
+        if (kind == "voice") voices_.insert(file);
+        if (kind == "music") music_.insert(file);
+    }
+}
+
+void SdlAudio::noteVoices() {
+    bool any = false;
+    for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
+        any = any || (channelVoice_[ch] && channelOwner_[ch] != 0 && Mix_Playing(static_cast<int>(ch)));
+    voiceSounding_ = any;
+}
+
+// On the audio thread, for each buffer of a music channel: the dip, frame by frame.
+void SdlAudio::duckEffect(int channel, void* stream, int length, void* self) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    if (channel < 0 || channel >= kMaxChannels || audio->frameBytes_ <= 0) return;
+    MusicDuck& duck = audio->ducks_[static_cast<size_t>(channel)];
+    bool voice = audio->voiceSounding_.load();
+    auto* samples = static_cast<int16_t*>(stream);
+    const int perFrame = audio->frameBytes_ / 2, frames = length / audio->frameBytes_;
+    for (int f = 0; f < frames; ++f) {
+        double g = duck.next(voice);
+        for (int c = 0; c < perFrame; ++c) {
+            int16_t& v = samples[f * perFrame + c];
+            v = static_cast<int16_t>(std::lround(v * g));
+        }
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -68,6 +122,7 @@ int SdlAudio::freeChannel() {
     if (n >= kMaxChannels) return -1;
     int grown = Mix_AllocateChannels(std::min(n * 2, kMaxChannels));
     channelOwner_.resize(static_cast<size_t>(grown), 0);
+    channelVoice_.resize(static_cast<size_t>(grown), false);
     return grown > n ? n : -1;
 }
 
@@ -86,6 +141,14 @@ void SdlAudio::startSound(int id, const std::string& file, bool loop, float volu
     int& owner = channelOwner_[static_cast<size_t>(ch)];
     if (owner != 0) finished(owner); // the channel's last sound ended before this frame noticed
     owner = id;
+    channelVoice_[static_cast<size_t>(ch)] = voices_.count(file) != 0;
+    if (music_.count(file)) {
+        // A music channel starts at the gain the others have now, so a restart does not jump.
+        ducks_[static_cast<size_t>(ch)] = MusicDuck(bytesPerSecond_ / std::max(1, frameBytes_));
+        if (voiceSounding_) ducks_[static_cast<size_t>(ch)].next(true);
+        Mix_RegisterEffect(ch, &SdlAudio::duckEffect, nullptr, this);
+    }
+    if (channelVoice_[static_cast<size_t>(ch)]) voiceSounding_ = true;
 }
 
 void SdlAudio::preloadSound(const std::string& file) {
@@ -106,6 +169,7 @@ void SdlAudio::updateSounds() {
         finished(owner);
         owner = 0;
     }
+    noteVoices();
 }
 
 void SdlAudio::stopSound(int id) {
@@ -113,6 +177,7 @@ void SdlAudio::stopSound(int id) {
     if (it == channelOwner_.end()) return;
     Mix_HaltChannel(static_cast<int>(it - channelOwner_.begin()));
     *it = 0;
+    noteVoices();
 }
 
 void SdlAudio::stopAllSounds() {
@@ -120,6 +185,7 @@ void SdlAudio::stopAllSounds() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
+    voiceSounding_ = false;
 }
 
 void SdlAudio::pauseAllSounds() {

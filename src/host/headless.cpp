@@ -18,7 +18,7 @@ int runHeadless(const Options& o) {
     std::ostream* out = nullptr;
     if (!openTraceOutput(o.trace, file, out)) {
         std::fprintf(stderr, "toyphone: cannot write the trace %s\n", o.trace.c_str());
-        return 2;
+        return 1; // an output that cannot be written, as when writing it fails later
     }
     Trace trace(out, o.trace);
     RunConfig config;

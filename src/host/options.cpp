@@ -62,14 +62,19 @@ const char* helpText() {
         "  $XDG_DATA_HOME/toyphone/settings.json\n"
         "                   the stored settings (progress, sound); without XDG_DATA_HOME\n"
         "                   ~/.local/share/toyphone/settings.json; --settings FILE uses another file\n"
+        "  $XDG_RUNTIME_DIR/toyphone\n"
+        "                   locks on the settings files (one window and one write at a time), in a\n"
+        "                   folder only the player may enter; else toyphone-UID in $TMPDIR or /tmp\n"
         "\n"
         "Environment:\n"
         "  TOYPHONE_ASSETS  a folder of assets to play with instead of the installed ones\n"
         "\n"
         "Exit status:\n"
         "  0                the game or the replay ended normally\n"
-        "  1                the window could not open, or a monkey launch failed\n"
-        "  2                a bad command line, an unreadable script or an unwritable output file\n";
+        "  1                the window could not open, an output file (the trace, a shot, the\n"
+        "                   recording) could not be written, or a monkey launch failed\n"
+        "  2                a bad command line, or a script that cannot be read, is over 64 MiB or\n"
+        "                   has a bad line\n";
     return text.c_str();
 }
 

@@ -3,11 +3,13 @@
 #include "engine/number_text.h"
 #include "engine/text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -15,6 +17,8 @@ namespace {
 
 // Far longer than any soak run, small enough that the frame count stays an int.
 constexpr double kMaxSeconds = 1e6;
+// Far larger than any script written or recorded (a soak run's is a few MB).
+constexpr off_t kMaxScriptBytes = 64 << 20;
 
 struct LineError {
     std::string message;
@@ -195,9 +199,13 @@ std::variant<Script, ParseError> parseScript(const std::string& text, const std:
     int launchedAt = 0; // line of the command that launches the game, 0 = not yet
     // A byte-order mark some editors put before the first line is no part of it.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
+    std::string_view rest = text;
+    if (rest.starts_with(kBom)) rest.remove_prefix(kBom.size());
     int n = 0;
-    for (std::string line; std::getline(in, line);) {
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // Blank by the rule the words are split by (any white space, \v and \f too), or only a comment.
@@ -222,13 +230,31 @@ std::variant<Script, ParseError> parseScript(const std::string& text, const std:
 }
 
 std::variant<Script, ParseError> loadScript(const std::string& path) {
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) return ParseError{path + ": cannot read the script"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return ParseError{path + ": cannot read the script"};
-    return parseScript(ss.str(), path);
+    const ParseError unreadable{path + ": cannot read the script"};
+    // The type before anything is read: a device such as /dev/zero never ends. A pipe is read as a
+    // stream, up to the same size.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) return unreadable;
+    if (S_ISREG(st.st_mode) && st.st_size > kMaxScriptBytes) return ParseError{path + ": too large"};
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return unreadable;
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        return unreadable;
+    }
+    std::string text;
+    bool failed = false;
+    for (char buf[65536]; text.size() <= static_cast<size_t>(kMaxScriptBytes);) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        failed = n < 0;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (failed) return unreadable;
+    if (text.size() > static_cast<size_t>(kMaxScriptBytes)) return ParseError{path + ": too large"};
+    return parseScript(text, path);
 }
 
 } // namespace host

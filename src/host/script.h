@@ -93,6 +93,8 @@ struct ParseError {
 
 // `file` names the script in messages only.
 std::variant<Script, ParseError> parseScript(const std::string& text, const std::string& file);
+// A script is a regular file or a pipe (read as a stream) of at most 64 MiB: anything else is
+// "FILE: cannot read the script", a larger one "FILE: too large".
 std::variant<Script, ParseError> loadScript(const std::string& path);
 
 } // namespace host

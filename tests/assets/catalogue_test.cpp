@@ -54,6 +54,42 @@ INSTANTIATE_TEST_SUITE_P(Lines, CatalogueRejects,
                                            "image a_%d.png 5..2 4x4 d", "image a_%c.png A..7 4x4 d",
                                            "image a_%s.png 1..2 4x4 d"));
 
+// A voice line the speech program cannot say is refused before anything is made, with its line.
+class VoiceLineRejects : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(VoiceLineRejects, WithItsFileAndLine) {
+    Catalogue cat;
+    cat.parse(std::string("# voices\n") + GetParam().first, "bad.cat");
+    std::vector<std::string> errors;
+    plannedJobs(cat, "", errors);
+    ASSERT_EQ(errors.size(), 1u) << GetParam().first;
+    EXPECT_EQ(errors[0].rfind("bad.cat:2: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().second), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VoiceLineRejects,
+    ::testing::Values(std::pair{"voice a.mp3 - voice=robot say | Hello", "unknown voice 'robot'"},
+                      std::pair{"voice a.mp3 - voice=slt;rm say | Hello", "unknown voice"},
+                      std::pair{"voice a.mp3 - shift=13 say | Hello", "shift 13 is out of range"},
+                      std::pair{"voice a.mp3 - shift=-20 say | Hello", "shift -20 is out of range"},
+                      std::pair{"voice a.mp3 - pitch=900 say | Hello", "pitch 900 is out of range"},
+                      std::pair{"voice a.mp3 - pitch=20 say | Hello", "pitch 20 is out of range"},
+                      std::pair{"voice a.mp3 - speed=0 say | Hello", "speed 0 is out of range"},
+                      std::pair{"voice a.mp3 - - say |", "no words"},
+                      std::pair{"voice a.mp3 - - say", "no words"},
+                      std::pair{"voice n_%d.mp3 1..3 - say | one;;three", "'n_2.mp3' has no words"}));
+
+TEST(VoiceLineAccepts, TheVoicesAndTheirRanges) {
+    Catalogue cat;
+    cat.parse("voice a.mp3 - voice=rms,pitch=140,shift=-12,speed=0.5 say | Hello\n"
+              "voice b.mp3 - pitch=0,shift=12 say | Hi",
+              "good.cat");
+    std::vector<std::string> errors;
+    plannedJobs(cat, "", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST(CatalogueText, MemberTextPicksTheItemOrFillsThePlaceholder) {
     Catalogue cat;
     cat.parse("voice n_%d.mp3 1..3 - say | one; two; three\nvoice L_%c.mp3 A..B - say | letter {}", "t.cat");

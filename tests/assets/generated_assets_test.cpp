@@ -1,10 +1,10 @@
 // Checks the files the build generated into the build's asset folder against the catalogue.
 #include "catalogue.h"
 #include "generator.h"
+#include "mp3.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <mpg123.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -27,42 +27,7 @@ std::vector<AssetJob> jobsOf(const std::set<AssetKind>& kinds) {
     return out;
 }
 
-struct Pcm {
-    std::vector<float> samples;
-    long rate = 0;
-    int channels = 0;
-    std::string error;
-    double seconds() const { return rate ? double(samples.size()) / rate : 0; }
-};
-
-Pcm decodeMp3(const std::string& path) {
-    Pcm out;
-    int err = MPG123_OK;
-    mpg123_handle* h = mpg123_new(nullptr, &err);
-    if (!h) return out.error = "no decoder", out;
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0);
-    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
-        out.error = mpg123_strerror(h);
-        mpg123_delete(h);
-        return out;
-    }
-    int encoding = 0;
-    mpg123_getformat(h, &out.rate, &out.channels, &encoding);
-    std::vector<unsigned char> buf(16384);
-    size_t done = 0;
-    int rc;
-    while ((rc = mpg123_read(h, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT ||
-           done > 0) {
-        const float* f = reinterpret_cast<const float*>(buf.data());
-        out.samples.insert(out.samples.end(), f, f + done / sizeof(float));
-        if (rc == MPG123_DONE) break;
-        done = 0;
-    }
-    if (rc != MPG123_DONE && rc != MPG123_OK) out.error = mpg123_strerror(h);
-    mpg123_close(h);
-    mpg123_delete(h);
-    return out;
-}
+using Pcm = DecodedMp3;
 
 double rms(const std::vector<float>& s) {
     double sum = 0;
@@ -110,7 +75,7 @@ TEST(GeneratedSounds, LengthsFitTheirRetriggers) {
     const Limit limits[] = {
         {"PhoneRing.mp3", 0.5, 1.5},       {"paint_sound.mp3", 0.7, 0.87}, {"duster_sound.mp3", 0.6, 0.78},
         {"FC_Move_Whistle.mp3", 0.8, 1.0}, {"Dial_sound_1.mp3", 0.1, 0.3}, {"CP_Entry_SFX.mp3", 0.03, 0.2},
-        {"power-up-35839.mp3", 1.0, 7.3},  {"cheer.mp3", 2.5, 4.5},        {"bg_Music.mp3", 16, 30}};
+        {"power-up-35839.mp3", 1.0, 7.3},  {"cheer.mp3", 2.5, 4.5},        {"bg_Music.mp3", 120, 240}};
     for (const auto& l : limits) {
         double len = decodeMp3(kAssets + l.file).seconds();
         EXPECT_GE(len, l.min) << l.file;

@@ -62,7 +62,7 @@ TEST(ReproducibleAssets, UnknownNameFailsClearly) {
 }
 
 // The voice lines need the speech program: without it on PATH the run stops before making anything
-// and says what to install, instead of writing silent or missing files.
+// and says, in one line with the catalogue line asking for the voice, what to install.
 TEST(ReproducibleAssets, MissingSpeechProgramStopsTheRunWithItsName) {
     std::string dir = runDir("assets_nospeech"), log = dir + ".log";
     std::filesystem::remove_all(dir);
@@ -70,10 +70,29 @@ TEST(ReproducibleAssets, MissingSpeechProgramStopsTheRunWithItsName) {
                       "' --only great.mp3 --only New_Level_3.png > '" + log + "' 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::string said = bytesOf(log);
-    EXPECT_NE(said.find("text2wave"), std::string::npos) << said;
-    EXPECT_NE(said.find("festival"), std::string::npos) << said;
+    EXPECT_NE(said.find("flite"), std::string::npos) << said;
+    EXPECT_NE(said.find("sounds.cat:"), std::string::npos) << said; // the line that asks for the voice
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "New_Level_3.png"));
     std::filesystem::remove_all(dir);
+    std::filesystem::remove(log);
+}
+
+// A voice the speech program does not have (here a stand-in program that lists only one) stops the run
+// with the voice's name and the catalogue line asking for it.
+TEST(ReproducibleAssets, MissingVoiceStopsTheRunWithItsName) {
+    std::string dir = runDir("assets_novoice"), log = dir + ".log", bin = dir + "_bin";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/flite") << "#!/bin/sh\necho 'Voices available: slt'\n";
+    std::filesystem::permissions(bin + "/flite", std::filesystem::perms::owner_all);
+    std::string cmd = "PATH='" + bin + "':/usr/bin:/bin '" + ASSETGEN_EXE + "' --out '" + dir +
+                      "' --only Call_Sound_2.mp3 > '" + log + "' 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::string said = bytesOf(log);
+    EXPECT_NE(said.find("sounds.cat:"), std::string::npos) << said;
+    EXPECT_NE(said.find("the voice 'rms' is not installed"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "Call_Sound_2.mp3"));
+    std::filesystem::remove_all(bin);
     std::filesystem::remove(log);
 }
 

@@ -164,7 +164,11 @@ TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
     }
     EXPECT_GT(lastSeen, 0) << "the writer never got a write done";
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
-    // The next start clears the temporary files the killed writers left.
+    // The next start clears the temporary files the killed writers left, once they are older than any
+    // write takes (a start is seldom that soon after a crash: here they are made an hour old).
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (entry.path() != fs::path(path)) fs::last_write_time(entry.path(), anHourAgo);
     FileSettings next(path);
     EXPECT_EQ(next.getInt("counter"), lastSeen);
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);

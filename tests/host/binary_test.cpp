@@ -10,8 +10,7 @@ namespace {
 
 std::string runBinary(const std::string& args, int& code) {
     std::string out = "/tmp/toyphone-binary-test-" + std::to_string(getpid()) + ".err";
-    int status =
-        std::system((replay::shellQuote(replay::binaryPath()) + " " + args + " >/dev/null 2>" + out).c_str());
+    int status = std::system((replay::gameCommand() + " " + args + " >/dev/null 2>" + out).c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(out);
     std::stringstream ss;

@@ -255,15 +255,20 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "plain.txt") << "a file, not a folder\n";
-    const std::string bin = replay::shellQuote(replay::binaryPath());
+    const std::string bin = replay::gameCommand();
     const std::string x81(81, 'x');
     struct Case {
         const char* name;
         std::string script; // written to run.script; the command line names it as $S
         std::string args;
         int code;
-        std::string said; // a line of standard error holds this ("" = nothing said)
+        std::string said;      // a line of standard error holds this ("" = nothing said)
+        std::string feed = {}; // a command whose output is piped to the game's standard input
     };
+    // A script the size of its bound and a byte more, holding nothing (a sparse file).
+    const fs::path huge = dir / "huge.script";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, (64u << 20) + 1);
     const Case cases[] = {
         {"good run", "wait 0.1\n", "--headless --script $S", 0, ""},
         {"trace to a full disk", "wait 0.1\n", "--headless --script $S --trace /dev/full", 1,
@@ -285,15 +290,27 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
          "run.script:1: bad number '" + x81.substr(1) + "...'\n"},
         {"NUL in a token", std::string("frame 1\0002\n", 10), "--headless --script $S", 2,
          "run.script:1: bad integer '1\\02'\n"},
+        {"trace where no file can be", "wait 0.1\n", "--headless --script $S --trace /proc/nonexist/x", 1,
+         "toyphone: cannot write the trace /proc/nonexist/x\n"},
+        {"script that is an endless device", "", "--headless --script /dev/zero", 2,
+         "/dev/zero: cannot read the script\n"},
+        {"script that is a random device", "", "--headless --script /dev/urandom", 2,
+         "/dev/urandom: cannot read the script\n"},
+        {"script over 64 MiB", "", "--headless --script " + huge.string(), 2,
+         huge.string() + ": too large\n"},
+        {"script from a pipe", "wait 0.1\ntap 1 1\n", "--headless --script /dev/stdin", 0, "", "cat $S | "},
+        {"script from a pipe over 64 MiB", "", "--headless --script /dev/stdin", 2, "/dev/stdin: too large\n",
+         "head -c 67108865 /dev/zero | "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path script = dir / "run.script";
         std::ofstream(script, std::ios::binary) << c.script;
-        std::string args = c.args;
-        if (auto at = args.find("$S"); at != std::string::npos) args.replace(at, 2, script.string());
+        std::string args = c.args, feed = c.feed;
+        for (std::string* text : {&args, &feed})
+            if (auto at = text->find("$S"); at != std::string::npos) text->replace(at, 2, script.string());
         const fs::path err = dir / "stderr.txt";
-        int status = std::system((bin + " " + args + " 2>" + err.string() +
+        int status = std::system((feed + bin + " " + args + " 2>" + err.string() +
                                   (args.find('>') == std::string::npos ? " >/dev/null" : ""))
                                      .c_str());
         std::ifstream in(err);

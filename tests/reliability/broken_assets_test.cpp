@@ -63,7 +63,7 @@ class BrokenAssets : public ::testing::TestWithParam<Damage> {
 };
 
 TEST_P(BrokenAssets, TheMonkeyReachesEveryScreenWithoutACrash) {
-    std::string cmd = replay::shellQuote(replay::binaryPath()) + " --monkey 11 --events 1500 2>/dev/null";
+    std::string cmd = replay::gameCommand() + " --monkey 11 --events 1500 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

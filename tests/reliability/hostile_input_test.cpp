@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,25 +105,49 @@ TEST(HostileInput, ANodeAtNotANumberDrawsNothing) {
     }
 }
 
-// A PNG of a few bytes whose header claims any size: its pixel data is one stored row's worth.
-void writeClaimingPng(const std::filesystem::path& path, uint32_t w, uint32_t h) {
-    auto crc = [](const std::string& bytes) {
-        uint32_t c = 0xffffffffu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-        }
-        return c ^ 0xffffffffu;
-    };
-    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        return be(uint32_t(data.size())) + type + data + be(crc(type + data));
-    };
-    std::string ihdr = be(w) + be(h) + std::string("\x08\x06\x00\x00\x00", 5);
+std::string bigEndian(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// A whole PNG chunk: length, type, data and checksum.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    uint32_t c = 0xffffffffu;
+    for (unsigned char b : type + data) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return bigEndian(uint32_t(data.size())) + type + data + bigEndian(c ^ 0xffffffffu);
+}
+
+// A PNG of a few bytes whose header claims any size: its pixel data is one stored row's worth. `before`
+// and `after` are chunks put before and after the image data.
+void writeClaimingPng(const std::filesystem::path& path, uint32_t w, uint32_t h,
+                      const std::string& before = "", const std::string& after = "") {
+    std::string ihdr = bigEndian(w) + bigEndian(h) + std::string("\x08\x06\x00\x00\x00", 5);
     std::string idat("\x78\x01\x01\x05\x00\xfa\xff\x00\x00\x00\x00\x00\x00\x05\x00\x01", 16);
-    std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr)
-                                          << chunk("IDAT", idat) << chunk("IEND", "");
+    std::ofstream(path, std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8) << pngChunk("IHDR", ihdr) << before << pngChunk("IDAT", idat)
+        << after << pngChunk("IEND", "");
+}
+
+// The chunk header of `type` claiming `length` bytes, followed by only `held` of them.
+std::string claimingChunk(const char* type, uint32_t length, size_t held) {
+    return bigEndian(length) + type + std::string(held, 'a');
+}
+
+// The process's resident memory and its peak since resetPeak(), in KB (Linux; -1 when not known).
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(field)) return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+bool resetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 // An image larger than any screen could show is refused from its header, before its pixels are
@@ -166,6 +191,60 @@ TEST(HostileInput, ImagesLargerThan4096OnASideShowThePlaceholder) {
             EXPECT_EQ(err, "");
         }
     }
+    cache.removeAllTextures();
+    fs::remove_all(dir);
+}
+
+// A chunk whose length claims more than the file holds, text or otherwise, is refused before anything
+// is allocated for it (a 1 KB file used to cost 2.1 GB); text and other chunks the game does not use are
+// skipped, never stored, whatever their size. No image costs more than its pixels.
+TEST(HostileInput, ChunksClaimingMoreThanTheFileCostNothing) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("toyphone-hostile-chunks-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    constexpr uint32_t kClaim = 0x7ffffff0u;
+    struct Case {
+        const char* file;
+        std::string before, after;
+        bool refused;
+    } cases[] = {
+        {"text-claims-2g.png", claimingChunk("tEXt", kClaim, 1000), "", true},
+        {"ztext-claims-2g.png", claimingChunk("zTXt", kClaim, 1000), "", true},
+        {"itext-claims-2g.png", claimingChunk("iTXt", kClaim, 1000), "", true},
+        {"palette-claims-2g.png", claimingChunk("sPLT", kClaim, 1000), "", true},
+        {"unknown-claims-2g.png", claimingChunk("zzZz", kClaim, 1000), "", true},
+        {"text-after-claims-2g.png", "", claimingChunk("tEXt", kClaim, 1000), true},
+        {"text-beyond-31-bits.png", claimingChunk("tEXt", 0xfffffff0u, 16), "", true},
+    };
+    auto& cache = engine::TextureCache::instance();
+    cache.setAssetDirectory(dir.string());
+    for (const Case& c : cases) {
+        writeClaimingPng(dir / c.file, 1, 1, c.before, c.after);
+        const bool measured = resetPeak();
+        const long before = statusKb("VmRSS:");
+        testing::internal::CaptureStderr();
+        engine::Texture* t = cache.addImage(c.file);
+        ASSERT_NE(t, nullptr) << c.file;
+        EXPECT_EQ(t->isPlaceholder(), c.refused) << c.file;
+        std::string err = testing::internal::GetCapturedStderr();
+        if (measured && before > 0) {
+            EXPECT_LT(statusKb("VmHWM:") - before, 16 * 1024) << c.file << " (KB)";
+        }
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+    }
+    // Text chunks the file really holds, 4 MB of them, are skipped: the image itself shows.
+    std::vector<uint32_t> pixels(64 * 64, 0xff204060u);
+    ASSERT_TRUE(engine::encodePng((dir / "plain.png").string(), pixels.data(), 64, 64, 64 * 4));
+    std::ifstream in(dir / "plain.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), {});
+    std::string text = "Comment" + std::string(1, '\0') + std::string(4 << 20, 'x');
+    png.insert(33, pngChunk("tEXt", text)); // after the header
+    std::ofstream(dir / "with-text.png", std::ios::binary) << png;
+    engine::Texture* t = cache.addImage("with-text.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(t->width(), 64);
     cache.removeAllTextures();
     fs::remove_all(dir);
 }

@@ -2,19 +2,26 @@
 // limit of zero, which fails every write the way a full disk does). The game plays on with its
 // counters in memory, says so in one line, and the old file stays exactly as it was. Then the
 // settings at hostile paths and in hostile files (below).
+#include "engine/settings.h"
 #include "support/replay.h"
+#include "support/users.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace {
@@ -40,6 +47,12 @@ std::string readAll(int fd) {
 // The game in a child process under the fault; the trace and stderr come back through pipes, which no
 // file-size limit touches.
 GameRun runUnder(Fault fault, const fs::path& script, const fs::path& settings) {
+    // Root writes anywhere: it plays as nobody, for whom the folder's modes hold, a game nobody can run.
+    const auto other = fault == Fault::ReadOnlyFolder ? users::other() : std::nullopt;
+    const users::Game game = other ? users::gameFor(*other) : users::Game{replay::binaryPath(), {}};
+    char* const* env = game.env();
+    const char* argv[] = {game.binary.c_str(), "--headless", "--script", script.c_str(), "--settings",
+                          settings.c_str(),    "--trace",    "-",        nullptr};
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     pid_t pid = fork();
@@ -47,18 +60,13 @@ GameRun runUnder(Fault fault, const fs::path& script, const fs::path& settings) 
         dup2(out[1], 1);
         dup2(err[1], 2);
         close(out[0]), close(err[0]), close(out[1]), close(err[1]);
-        if (fault == Fault::ReadOnlyFolder && geteuid() == 0) {
-            // Root writes anywhere: play as nobody, for whom the folder's modes hold.
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
-        }
+        if (other && !users::become(*other)) _exit(90);
         if (fault == Fault::FullDisk) {
             std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
             rlimit none{0, 0};
             setrlimit(RLIMIT_FSIZE, &none);
         }
-        std::string bin = replay::binaryPath();
-        execl(bin.c_str(), bin.c_str(), "--headless", "--script", script.c_str(), "--settings",
-              settings.c_str(), "--trace", "-", static_cast<char*>(nullptr));
+        execve(argv[0], const_cast<char* const*>(argv), env);
         _exit(91);
     }
     close(out[1]), close(err[1]);
@@ -162,10 +170,7 @@ TimedRun runGame(const fs::path& dir, const std::string& settings, std::chrono::
     if (pid == 0) {
         FILE* e = std::freopen(err.c_str(), "w", stderr);
         (void)e;
-        std::string bin = replay::binaryPath();
-        execl(bin.c_str(), bin.c_str(), "--headless", "--script", script.c_str(), "--settings",
-              settings.c_str(), static_cast<char*>(nullptr));
-        _exit(91);
+        replay::execGame({"--headless", "--script", script.string(), "--settings", settings});
     }
     TimedRun r;
     int status = 0;
@@ -213,6 +218,8 @@ struct Case {
     bool setAside;        // whether the original is kept beside it as <target>.corrupt-1
     int mode = 0644;      // the target's permission bits afterwards
     const char* settings = "store/settings.json"; // the --settings argument, under dir unless absolute
+    bool otherUser = false; // made with a second user's files or processes (skipped where none can be had)
+    const char* said = "";  // what the game's one line about the settings says, when it must say one
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -226,6 +233,61 @@ void write(const fs::path& p, const std::string& text) {
 nlohmann::json withPlay(nlohmann::json values) {
     values["LevelPlay1"] = 1;
     return values;
+}
+
+// Processes that hold something while the game runs (a lock, a folder), ended after each case.
+std::vector<pid_t> holders;
+
+// Runs `hold` in a process of its own, as `as` when given, and leaves it holding until the case ends.
+void holdAs(const std::optional<users::User>& as, const std::function<void()>& hold) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        bool ok = !as || users::become(*as);
+        if (ok) hold();
+        (void)!::write(ready[1], ok ? "1" : "0", 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char said = 0;
+    (void)!::read(ready[0], &said, 1);
+    close(ready[0]);
+    holders.push_back(pid);
+    ASSERT_EQ(said, '1') << "the holder could not start";
+}
+
+void endHolders() {
+    for (pid_t pid : holders) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    holders.clear();
+}
+
+// As a start long after a crash finds it: an hour old.
+void age(const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// The exact name of a temporary file a writer left, of a process that cannot be running (beyond the
+// largest process number the system can give).
+const std::string kStaleTemp = ".tmp-4194305-0-123456";
+
+// Files beside the settings (or its link's target) that only look like what a writer leaves: a
+// grown-up's, each an hour old.
+void lookalikes(const fs::path& beside) {
+    const std::string base = beside.string();
+    for (const char* tail : {".tmp-2024 notes.txt", ".tmp-99999999.bak", ".tmp-31337-draft",
+                             ".tmp-4194305-0-12345", ".tmp-4194305-0-1234567", ".tmp-04194305-0-123456",
+                             ".tmp-4194305-0-123456.bak", ".tmp--0-123456"}) {
+        write(base + tail, "a grown-up's notes\n");
+        age(base + tail);
+    }
+    fs::create_directory(base + ".tmp-4194305-1-123456"); // the exact name, but a folder
+    write(base + ".tmp-4194305-1-123456/letter.txt", "dear\n");
 }
 
 const Case kCases[] = {
@@ -274,6 +336,138 @@ const Case kCases[] = {
          fs::permissions(d / "store/settings.json", fs::perms(0444));
      },
      "store/settings.json", withPlay(kReadableValues), false, 0444},
+    // A link another user made in a folder everyone may write is not followed (the kernel's rule for
+    // such folders, kept even where the system does not apply it); the game's own link is.
+    {.name = "OthersLinkInASharedFolder",
+     .make =
+         [](const fs::path& d) {
+             fs::permissions(d / "store", fs::perms(01777));
+             fs::create_symlink("../victim.txt", d / "store/settings.json");
+             ASSERT_EQ(lchown((d / "store/settings.json").c_str(), users::other()->uid, users::other()->gid),
+                       0);
+         },
+     .target = "",
+     .after = {},
+     .setAside = false,
+     .otherUser = true,
+     .said = "a link another user made"},
+    {"OwnLinkInASharedFolder",
+     [](const fs::path& d) {
+         fs::permissions(d / "store", fs::perms(01777));
+         write(d / "elsewhere.json", "{" + kReadable + "}");
+         fs::create_symlink("../elsewhere.json", d / "store/settings.json");
+     },
+     "elsewhere.json", withPlay(kReadableValues), false},
+    // Start-up clears only what a killed writer left: its exact name, this user's, stale, beside the path.
+    {"LookalikeTemporaries",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "}");
+         lookalikes(d / "store/settings.json");
+     },
+     "store/settings.json", withPlay(kReadableValues), false},
+    {"TemporariesBesideALinksTarget",
+     [](const fs::path& d) {
+         fs::create_directory(d / "Documents");
+         write(d / "Documents/report.json", "{" + kReadable + "}");
+         fs::create_symlink("../Documents/report.json", d / "store/settings.json");
+         lookalikes(d / "Documents/report.json");
+         write(d / ("Documents/report.json" + kStaleTemp), "a draft\n");
+         age(d / ("Documents/report.json" + kStaleTemp));
+     },
+     "Documents/report.json", withPlay(kReadableValues), false},
+    {"FreshTemporary",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "}");
+         write(d / ("store/settings.json" + kStaleTemp), "{}");
+     },
+     "store/settings.json", withPlay(kReadableValues), false},
+    {.name = "OthersStaleTemporary",
+     .make =
+         [](const fs::path& d) {
+             write(d / "store/settings.json", "{" + kReadable + "}");
+             const fs::path other = d / ("store/settings.json" + kStaleTemp);
+             write(other, "{}");
+             age(other);
+             ASSERT_EQ(chown(other.c_str(), users::other()->uid, users::other()->gid), 0);
+         },
+     .target = "store/settings.json",
+     .after = withPlay(kReadableValues),
+     .setAside = false,
+     .otherUser = true},
+    // Nobody else can stop or freeze the game: not by locking its folder or file, nor by taking the
+    // name of the folder its locks are in first.
+    {"OthersLockTheFolderAndTheFile",
+     [](const fs::path& d) {
+         write(d / "store/settings.json", "{" + kReadable + "}");
+         fs::permissions(d / "store/settings.json", fs::perms(0644));
+         holdAs(users::other(), [d] {
+             for (const fs::path& p : {d / "store", d / "store/settings.json"})
+                 if (int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || flock(fd, LOCK_EX) != 0)
+                     _exit(1);
+         });
+     },
+     "store/settings.json", withPlay(kReadableValues), false},
+    {.name = "OthersTakeTheLockFolderFirst",
+     .make =
+         [](const fs::path& d) {
+             write(d / "store/settings.json", "{" + kReadable + "}");
+             const std::string taken =
+                 std::string(std::getenv("TMPDIR")) + "/toyphone-" + std::to_string(geteuid());
+             holdAs(users::other(), [d, taken] {
+                 if (mkdir(taken.c_str(), 0777) != 0 || chmod(taken.c_str(), 0777) != 0) _exit(1);
+                 // and the next name a link to a folder of the player's own
+                 if (symlink((d / "store").c_str(), (taken + "-1").c_str()) != 0) _exit(1);
+             });
+         },
+     .target = "store/settings.json",
+     .after = withPlay(kReadableValues),
+     .setAside = false,
+     .otherUser = true},
+    // The player's own game stopped while writing (SIGSTOP, a debugger) holds its turn for ever: the next
+    // game waits a little, then plays with its values in memory and says so once.
+    {.name = "OwnGameStoppedInItsTurn",
+     .make =
+         [](const fs::path& d) {
+             write(d / "store/settings.json", "{" + kReadable + "}");
+             holdAs(std::nullopt, [d] {
+                 new engine::SettingsLock((d / "store/settings.json").string(),
+                                          engine::SettingsLock::Kind::Write, std::chrono::milliseconds(0));
+             });
+         },
+     .target = "",
+     .after = {},
+     .setAside = false,
+     .said = "does not let go"},
+};
+
+// A temporary folder of the test's own for the game's lock folders ($TMPDIR, shared and sticky like
+// /tmp), so that what another user does there stays in the test; $XDG_RUNTIME_DIR is set aside meanwhile.
+class OwnTmp {
+  public:
+    OwnTmp() {
+        char tmpl[] = "/tmp/toyphone-own-tmp-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        dir_ = tmpl;
+        fs::permissions(dir_, fs::perms(01777));
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR"})
+            if (const char* v = std::getenv(name)) saved_[name] = v;
+        setenv("TMPDIR", dir_.c_str(), 1);
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    ~OwnTmp() {
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR"})
+            if (saved_.contains(name))
+                setenv(name, saved_[name].c_str(), 1);
+            else
+                unsetenv(name);
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    const fs::path& path() const { return dir_; }
+
+  private:
+    fs::path dir_;
+    std::map<std::string, std::string> saved_;
 };
 
 class HostileSettings : public ::testing::TestWithParam<Case> {
@@ -282,19 +476,25 @@ class HostileSettings : public ::testing::TestWithParam<Case> {
         char tmpl[] = "/tmp/toyphone-hostile-settings-XXXXXX";
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;
+        fs::permissions(dir, fs::perms(0755)); // a second user may look in
         fs::create_directory(dir / "store");
         write(dir / "victim.txt", "precious\n");
     }
     void TearDown() override {
+        endHolders();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    OwnTmp tmp;
     fs::path dir;
 };
 
 TEST_P(HostileSettings, TheGameStartsKeepsWhatItCanReadAndWritesOnlyItsOwnFile) {
     const Case& c = GetParam();
+    if (c.otherUser && !users::other()) GTEST_SKIP() << users::kNeedsRoot;
+    ASSERT_FALSE(tmp.path().empty());
     c.make(dir);
+    if (HasFatalFailure()) return;
     const std::string settings = (dir / c.settings).string();
     const std::string target = *c.target ? (dir / c.target).string() : "";
     const std::string original = target.empty() ? "" : fileText(target);
@@ -320,7 +520,57 @@ TEST_P(HostileSettings, TheGameStartsKeepsWhatItCanReadAndWritesOnlyItsOwnFile) 
     }
     EXPECT_EQ(now, before) << "something beside the game's own file changed";
     EXPECT_LE(linesWith(r.stderrText, "settings"), 1u) << r.stderrText;
+    if (*c.said) {
+        EXPECT_EQ(linesWith(r.stderrText, c.said), 1u) << r.stderrText;
+    }
     EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// Another user can neither take the window's claim first nor make it look taken: not by binding the
+// name the claim was once made by, nor by taking the names of the folder its lock is in first. A second
+// window of the player's own still finds the game open.
+TEST(OtherUsers, CannotTakeOrFakeTheWindowClaim) {
+    const auto other = users::other();
+    if (!other) GTEST_SKIP() << users::kNeedsRoot;
+    OwnTmp tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string path = (tmp.path() / "settings.json").string(), uid = std::to_string(geteuid());
+    holdAs(other, [&] {
+        // An abstract socket named from a hash of the path, as the claim once was.
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned char c : path)
+            hash = (hash ^ c) * 1099511628211ull;
+        char name[64];
+        int len = std::snprintf(name, sizeof name, "%ctoyphone-settings-%016llx", '\0',
+                                static_cast<unsigned long long>(hash));
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, name, size_t(len));
+        int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), socklen_t(offsetof(sockaddr_un, sun_path) + len)) !=
+            0)
+            _exit(1);
+        for (const char* tail : {"", "-1", "-2"}) {
+            const std::string taken = (tmp.path() / ("toyphone-" + uid + tail)).string();
+            if (mkdir(taken.c_str(), 0777) != 0 || chmod(taken.c_str(), 0777) != 0) _exit(1);
+        }
+    });
+    {
+        engine::SettingsClaim first(path);
+        EXPECT_TRUE(first.held()) << "another user made the game look open";
+        EXPECT_FALSE(engine::SettingsClaim(path).held()) << "a second window of the player's own";
+        // The lock is in the one folder of the player's own there, which no one else may enter.
+        std::vector<fs::path> own;
+        for (const auto& e : fs::directory_iterator(tmp.path())) {
+            struct stat st;
+            if (lstat(e.path().c_str(), &st) == 0 && st.st_uid == geteuid()) {
+                own.push_back(e.path().filename());
+                EXPECT_EQ(st.st_mode & 07777, 0700u) << e.path();
+            }
+        }
+        EXPECT_EQ(own, std::vector<fs::path>{"toyphone-" + uid + "-3"});
+    }
+    endHolders();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HostileSettings, ::testing::ValuesIn(kCases),

@@ -114,6 +114,40 @@ inline std::string binaryPath() {
     return std::string(TOYPHONE_BINARY_DIR) + "/bin/toyphone";
 }
 
+// The game as a test starts it: this build's binary, or what TOYPHONE_GAME_COMMAND says (words split
+// at spaces), so the same tables run against another build of the game, such as
+// "node build-web/bin/toyphone.js".
+inline std::vector<std::string> gameArgv() {
+    std::vector<std::string> words;
+    if (const char* command = std::getenv("TOYPHONE_GAME_COMMAND"); command && *command) {
+        std::istringstream in(command);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+    }
+    if (words.empty()) words.push_back(binaryPath());
+    return words;
+}
+
+// The same, as the start of a shell command line.
+inline std::string gameCommand() {
+    std::string out;
+    for (const std::string& w : gameArgv())
+        out += (out.empty() ? "" : " ") + shellQuote(w);
+    return out;
+}
+
+// Replaces the process with the game given these arguments (after fork; _exit(91) if it cannot).
+inline void execGame(const std::vector<std::string>& args) {
+    std::vector<std::string> words = gameArgv();
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(91);
+}
+
 inline Result run(const std::string& script, const Options& opt = {}) {
     namespace fs = std::filesystem;
     char tmpl[] = "/tmp/toyphone-replay-XXXXXX";
@@ -125,8 +159,8 @@ inline Result run(const std::string& script, const Options& opt = {}) {
     fs::path dir = tmpl;
     std::ofstream(dir / "run.script") << script;
 
-    std::string cmd = shellQuote(binaryPath()) + " --headless --script " + shellQuote(dir / "run.script") +
-                      " --trace " + shellQuote(dir / "trace.jsonl");
+    std::string cmd = gameCommand() + " --headless --script " + shellQuote(dir / "run.script") + " --trace " +
+                      shellQuote(dir / "trace.jsonl");
     if (opt.seed) cmd += " --seed " + std::to_string(*opt.seed);
     if (!opt.frame.empty()) cmd += " --frame " + shellQuote(opt.frame);
     if (!opt.settings.empty()) cmd += " --settings " + shellQuote(opt.settings);

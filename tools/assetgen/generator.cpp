@@ -3,6 +3,7 @@
 #include "font.h"
 #include "images.h"
 #include "mp3.h"
+#include "params.h"
 #include "particles.h"
 #include "sounds.h"
 #include "thread_pool.h"
@@ -33,9 +34,30 @@ std::string checkRecipe(const AssetJob& job) {
     if (isImage(e.kind) && !parseSize(e.params, w, h)) return "image size '" + e.params + "' is not WxH";
     if (isAudio(e.kind) && !soundRecipeExists(e.recipe)) return "unknown sound recipe '" + e.recipe + "'";
     if (e.kind == AssetKind::Voice && e.recipe != "say") return "voice entries use the recipe 'say'";
+    if (e.kind == AssetKind::Voice) return voiceLineProblem(job);
     if (e.kind == AssetKind::Particle && !particlePresetExists(e.recipe))
         return "unknown particle preset '" + e.recipe + "'";
     return "";
+}
+
+// The sound list: every sound file with its kind (what the audio engine tells voices and music
+// apart by) and, for voice lines, the speech program's own peak and full-scale samples.
+void writeSoundList(const std::vector<AssetJob>& jobs, const std::map<std::string, RawSpeech>& spoken,
+                    const std::filesystem::path& path, std::string& error) {
+    std::string text = "# file\tkind\traw_peak\traw_full_scale_samples\n";
+    for (const auto& j : jobs) {
+        if (!isAudio(j.entry->kind)) continue;
+        text += j.file + "\t" + kindName(j.entry->kind);
+        if (auto it = spoken.find(j.file); it != spoken.end()) {
+            char figures[64];
+            std::snprintf(figures, sizeof figures, "\t%.5f\t%d", it->second.peak, it->second.fullScale);
+            text += figures;
+        }
+        text += "\n";
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) error = "cannot write " + path.string();
 }
 
 bool writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
@@ -48,7 +70,8 @@ bool writeFile(const std::filesystem::path& path, const std::vector<unsigned cha
 
 } // namespace
 
-std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error, bool& fallback) {
+std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error, bool& fallback,
+                                        RawSpeech* raw) {
     fallback = false;
     AssetKind kind = job.entry->kind;
     if (isImage(kind)) {
@@ -60,7 +83,7 @@ std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error,
         return bytes;
     }
     if (isAudio(kind)) {
-        synth::Samples s = renderSound(job, error);
+        synth::Samples s = renderSound(job, error, raw);
         return s.empty() ? std::vector<unsigned char>{} : encodeMp3(s, error);
     }
     if (kind == AssetKind::Particle) {
@@ -112,12 +135,18 @@ int runGenerator(const GeneratorOptions& options) {
             errors.push_back("--only: no catalogue entry makes '" + name + "'");
         jobs = chosen;
     }
-    // Voice lines come from an outside program: without it the run stops here, saying what to install.
-    if (std::any_of(jobs.begin(), jobs.end(),
-                    [](const AssetJob& j) { return j.entry->kind == AssetKind::Voice; })) {
-        std::string error;
-        if (speechProgram(error).empty()) errors.push_back(error);
-    }
+    // Voice lines come from an outside program: a voice it lacks stops the run here, in one line
+    // saying what to install (with the first catalogue line that asks for it).
+    std::map<std::string, std::string> voices;
+    for (const auto& j : jobs)
+        if (j.entry->kind == AssetKind::Voice)
+            voices.emplace(VoiceStyle::from(Params::parse(j.entry->params)).voice, j.entry->source);
+    if (std::string missing = speechProgramMissing(); !voices.empty() && !missing.empty())
+        errors.push_back(voices.begin()->second + ": " + missing);
+    else
+        for (const auto& [voice, source] : voices)
+            if (std::string missing = voiceMissing(voice); !missing.empty())
+                errors.push_back(source + ": " + missing);
     if (!errors.empty()) {
         for (const auto& e : errors)
             std::fprintf(stderr, "assetgen: %s\n", e.c_str());
@@ -143,21 +172,30 @@ int runGenerator(const GeneratorOptions& options) {
     std::mutex lock;
     std::vector<std::string> failures;
     std::map<std::string, int> madeByKind;
+    std::map<std::string, RawSpeech> spoken;
     int fallbacks = 0;
     auto make = [&](const AssetJob& job) {
         std::string error;
         bool fallback = false;
-        auto bytes = produceAsset(job, error, fallback);
+        RawSpeech raw;
+        auto bytes = produceAsset(job, error, fallback, &raw);
         if (error.empty()) writeFile(std::filesystem::path(options.outDir) / job.file, bytes, error);
         std::lock_guard<std::mutex> g(lock);
         if (!error.empty())
             failures.push_back(job.entry->source + ": " + job.file + ": " + error);
         else
             ++madeByKind[kindName(job.entry->kind)];
+        if (job.entry->kind == AssetKind::Voice) spoken[job.file] = raw;
         fallbacks += fallback;
     };
     int threads = options.threads > 0 ? options.threads : defaultThreads();
     runParallel(queue.size(), threads, [&](size_t i) { make(*queue[i]); });
+    // The sound list goes with a whole run only: a run of a few files would leave it short.
+    if (options.only.empty() && failures.empty()) {
+        std::string error;
+        writeSoundList(jobs, spoken, std::filesystem::path(options.outDir) / kSoundList, error);
+        if (!error.empty()) failures.push_back(error);
+    }
 
     for (const auto& f : failures)
         std::fprintf(stderr, "assetgen: %s\n", f.c_str());

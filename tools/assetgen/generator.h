@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalogue.h"
+#include "sounds.h"
 
 #include <string>
 #include <vector>
@@ -15,8 +16,14 @@ struct GeneratorOptions {
     int threads = 0;               // 0: one per hardware thread
 };
 
-// The bytes of one output file, or empty with a message. fallback is set for stand-in images.
-std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error, bool& fallback);
+// The list of sounds a whole run writes beside them: a line per sound file, "file<TAB>kind", voice
+// lines followed by the speech program's own peak and full-scale samples ('#' starts a comment).
+inline const char* kSoundList = "sounds.tsv";
+
+// The bytes of one output file, or empty with a message. fallback is set for stand-in images; raw, if
+// given, gets a voice line's speech figures.
+std::vector<unsigned char> produceAsset(const AssetJob& job, std::string& error, bool& fallback,
+                                        RawSpeech* raw = nullptr);
 
 // Loads and checks the catalogue: parse errors, duplicate names, unknown recipes, missing check-list
 // names. Returns the jobs; problems go to errors.

@@ -3,9 +3,12 @@
 //   assetgen --contact-sheets DIR [--catalogue DIR]
 //   assetgen --icons DIR [--catalogue DIR]   the desktop icons: the title screen's phone at every size
 //   assetgen --web-icons DIR [--catalogue DIR]   the web page's icons (192, 512 and a maskable 512)
+//   assetgen --sound-sheet PAGE.html [--assets DIR] [--catalogue DIR]   every sound with its figures and
+//            a player (DIR: the made sounds, by default the --out folder)
 #include "contact_sheet.h"
 #include "generator.h"
 #include "icons.h"
+#include "sound_sheet.h"
 #include "thread_pool.h"
 
 #include <cstdio>
@@ -21,7 +24,8 @@ int usage() {
     std::fprintf(stderr, "usage: assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... "
                          "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n"
                          "       assetgen --icons DIR [--catalogue DIR]\n"
-                         "       assetgen --web-icons DIR [--catalogue DIR]\n");
+                         "       assetgen --web-icons DIR [--catalogue DIR]\n"
+                         "       assetgen --sound-sheet PAGE.html [--assets DIR] [--catalogue DIR]\n");
     return 2;
 }
 } // namespace
@@ -30,7 +34,7 @@ int main(int argc, char** argv) {
     GeneratorOptions options;
     options.catalogueDir = ASSETGEN_DEFAULT_CATALOGUE;
     options.outDir = "assets-out";
-    std::string sheets, icons, webIcons;
+    std::string sheets, icons, webIcons, soundSheet, madeSounds;
     bool checklistGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -38,7 +42,8 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") return usage(), 0;
         if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
-            arg != "--threads" && arg != "--contact-sheets" && arg != "--icons" && arg != "--web-icons") {
+            arg != "--threads" && arg != "--contact-sheets" && arg != "--icons" && arg != "--web-icons" &&
+            arg != "--sound-sheet" && arg != "--assets") {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
             return usage();
         }
@@ -60,6 +65,10 @@ int main(int argc, char** argv) {
             icons = v;
         else if (arg == "--web-icons")
             webIcons = v;
+        else if (arg == "--sound-sheet")
+            soundSheet = v;
+        else if (arg == "--assets")
+            madeSounds = v;
         else
             sheets = v;
     }
@@ -72,13 +81,20 @@ int main(int argc, char** argv) {
         Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
         return writeWebIcons(catalogue, "MS_M_Mobile.png", webIcons);
     }
-    if (!sheets.empty()) {
-        Catalogue catalogue = Catalogue::loadDir(options.catalogueDir);
+    // The sheets look at what the catalogue plans; its problems are said but do not stop them.
+    Catalogue catalogue;
+    auto planned = [&] {
+        catalogue = Catalogue::loadDir(options.catalogueDir);
         std::vector<std::string> errors;
         auto jobs = plannedJobs(catalogue, "", errors);
         for (const auto& e : errors)
             std::fprintf(stderr, "assetgen: %s\n", e.c_str());
-        return writeContactSheets(jobs, sheets, options.threads > 0 ? options.threads : defaultThreads());
-    }
+        return jobs;
+    };
+    int threads = options.threads > 0 ? options.threads : defaultThreads();
+    if (!soundSheet.empty())
+        return writeSoundSheet(planned(), madeSounds.empty() ? options.outDir : madeSounds, soundSheet,
+                               threads);
+    if (!sheets.empty()) return writeContactSheets(planned(), sheets, threads);
     return runGenerator(options);
 }

@@ -1,6 +1,7 @@
 #include "mp3.h"
 
 #include <lame/lame.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,5 +52,36 @@ std::vector<unsigned char> encodeMp3(const synth::Samples& samples, std::string&
     if (tagSize > 0 && tagSize <= out.size()) std::copy(tag.begin(), tag.begin() + tagSize, out.begin());
     lame_close(lame);
     if (out.empty()) error = "mp3 encoder produced no data";
+    return out;
+}
+
+DecodedMp3 decodeMp3(const std::string& path) {
+    DecodedMp3 out;
+    int err = MPG123_OK;
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h) return out.error = "no mp3 decoder", out;
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0);
+    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
+        out.error = mpg123_strerror(h);
+        mpg123_delete(h);
+        return out;
+    }
+    int encoding = 0;
+    mpg123_getformat(h, &out.rate, &out.channels, &encoding);
+    std::vector<unsigned char> buf(16384);
+    size_t done = 0;
+    int rc;
+    while ((rc = mpg123_read(h, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT ||
+           done > 0) {
+        const float* f = reinterpret_cast<const float*>(buf.data());
+        size_t n = done / sizeof(float), step = static_cast<size_t>(std::max(1, out.channels));
+        for (size_t i = 0; i < n; i += step)
+            out.samples.push_back(f[i]);
+        if (rc == MPG123_DONE) break;
+        done = 0;
+    }
+    if (rc != MPG123_DONE && rc != MPG123_OK) out.error = mpg123_strerror(h);
+    mpg123_close(h);
+    mpg123_delete(h);
     return out;
 }

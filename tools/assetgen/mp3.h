@@ -9,3 +9,13 @@
 
 // Returns the mp3 bytes, or an empty vector and a message in error.
 std::vector<unsigned char> encodeMp3(const synth::Samples& samples, std::string& error, int kbps = 96);
+
+// A decoded mp3: float samples (the first channel's when there are more), gapless as the header says.
+struct DecodedMp3 {
+    synth::Samples samples;
+    long rate = 0;
+    int channels = 0;
+    std::string error; // empty when it decoded
+    double seconds() const { return rate ? double(samples.size()) / double(rate) : 0; }
+};
+DecodedMp3 decodeMp3(const std::string& path);

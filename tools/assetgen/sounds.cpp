@@ -13,11 +13,8 @@ const double kVoiceCeiling = 0.79; // -2 dBFS before encoding keeps decoded peak
 
 // Speech with optional play-acting: a pitch shift (characters, animal calls), a tremolo (laughter), a
 // length cap (praise lines that may retrigger), and a trailing pause for loops.
-synth::Samples say(const Params& p, const AssetJob& job, std::string& error) {
-    VoiceStyle style;
-    style.voice = p.text("voice", style.voice);
-    style.speed = p.number("speed", style.speed);
-    style.shift = p.number("shift", style.shift);
+synth::Samples say(const Params& p, const AssetJob& job, std::string& error, RawSpeech* raw) {
+    VoiceStyle style = VoiceStyle::from(p);
     std::string text = memberText(job);
     if (text.empty()) {
         error = "no words to say";
@@ -26,8 +23,11 @@ synth::Samples say(const Params& p, const AssetJob& job, std::string& error) {
     synth::Samples s;
     double maxLength = p.number("max", 0);
     for (int attempt = 0; attempt < 4; ++attempt) {
-        s = speak(text, style, error);
+        Speech speech = speak(text, style, error);
+        s = std::move(speech.samples);
         if (s.empty()) return s;
+        if (raw) *raw = RawSpeech{speech.rawPeak, speech.rawFullScale};
+        // What is cut is only the quiet before and after the words: the fade below works in the margin.
         synth::trimSilence(s);
         if (maxLength <= 0 || synth::duration(s) <= maxLength) break;
         style.speed *= synth::duration(s) / maxLength * 1.05;
@@ -36,7 +36,7 @@ synth::Samples say(const Params& p, const AssetJob& job, std::string& error) {
         double depth = p.number("depth", 0.5);
         synth::shape(s, [=](double t) { return 1.0 - depth * 0.5 * (1.0 + std::cos(6.283185307 * hz * t)); });
     }
-    synth::fade(s, 0.005, 0.02);
+    synth::fade(s, 0.005, 0.025);
     synth::append(s, synth::silence(p.number("pause", 0)));
     return s;
 }
@@ -61,7 +61,15 @@ bool soundRecipeExists(const std::string& name) {
     return name == "say" || recipes().count(name) != 0;
 }
 
-synth::Samples renderSound(const AssetJob& job, std::string& error) {
+std::string voiceLineProblem(const AssetJob& job) {
+    Params p = Params::parse(job.entry->params);
+    if (!p.error().empty()) return p.error();
+    if (std::string problem = voiceStyleProblem(VoiceStyle::from(p)); !problem.empty()) return problem;
+    if (memberText(job).empty()) return "'" + job.file + "' has no words to say";
+    return "";
+}
+
+synth::Samples renderSound(const AssetJob& job, std::string& error, RawSpeech* raw) {
     Params p = Params::parse(job.entry->params);
     if (!p.error().empty()) {
         error = p.error();
@@ -70,7 +78,7 @@ synth::Samples renderSound(const AssetJob& job, std::string& error) {
     synth::Rng rng(synth::hashName(job.file.c_str()) ^ static_cast<uint64_t>(p.number("seed", 0)));
     synth::Samples s;
     if (job.entry->recipe == "say") {
-        s = say(p, job, error);
+        s = say(p, job, error, raw);
     } else {
         auto it = recipes().find(job.entry->recipe);
         if (it == recipes().end()) {

@@ -8,8 +8,19 @@
 #include <string>
 #include <vector>
 
-// Samples ready to encode, or empty with a message in error.
-synth::Samples renderSound(const AssetJob& job, std::string& error);
+// What the speech program itself gave for a voice line, before any processing.
+struct RawSpeech {
+    double peak = 0;   // 1 = full scale
+    int fullScale = 0; // samples at full scale
+};
+
+// Samples ready to encode, or empty with a message in error. For voice lines raw, if given, gets the
+// speech program's own figures.
+synth::Samples renderSound(const AssetJob& job, std::string& error, RawSpeech* raw = nullptr);
+
+// Why a voice line of the catalogue cannot be spoken (unknown voice, a number out of range, no words),
+// or empty.
+std::string voiceLineProblem(const AssetJob& job);
 
 // Names of the known recipes, for checking the catalogue before the long run.
 bool soundRecipeExists(const std::string& name);

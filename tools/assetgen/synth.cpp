@@ -193,7 +193,9 @@ double peak(const Samples& s) {
     return p;
 }
 
-double activeRms(const Samples& s) {
+namespace {
+// RMS over the 50 ms windows that count: by their peak, or by their own RMS, above -40 dB of the peak.
+double windowedRms(const Samples& s, bool byWindowRms) {
     const size_t window = kRate / 20;
     double top = peak(s), floor = top * 0.01; // -40 dB
     double sum = 0;
@@ -205,11 +207,20 @@ double activeRms(const Samples& s) {
             w += double(s[i]) * s[i];
             wpeak = std::max(wpeak, double(std::fabs(s[i])));
         }
-        if (wpeak < floor) continue;
+        if ((byWindowRms ? std::sqrt(w / double(end - start)) : wpeak) < floor) continue;
         sum += w;
         counted += end - start;
     }
     return counted ? std::sqrt(sum / counted) : 0.0;
+}
+} // namespace
+
+double activeRms(const Samples& s) {
+    return windowedRms(s, false);
+}
+
+double voicedRms(const Samples& s) {
+    return windowedRms(s, true);
 }
 
 void normalise(Samples& s, double targetRms, double ceiling) {
@@ -219,7 +230,7 @@ void normalise(Samples& s, double targetRms, double ceiling) {
 }
 
 void normaliseLimited(Samples& s, double targetRms, double ceiling) {
-    double rms = activeRms(s);
+    double rms = voicedRms(s);
     if (rms <= 0) return;
     gain(s, targetRms / rms);
     const int n = static_cast<int>(s.size()), reach = frames(0.003), half = reach / 2;
@@ -250,10 +261,11 @@ void normaliseLimited(Samples& s, double targetRms, double ceiling) {
         s[i] = static_cast<float>(s[i] * g);
     }
     // The limiting took a little loudness: give back what the ceiling leaves room for.
-    if (double after = activeRms(s); after > 0) gain(s, std::min(targetRms / after, ceiling / peak(s)));
+    if (double after = voicedRms(s); after > 0) gain(s, std::min(targetRms / after, ceiling / peak(s)));
 }
 
-void trimSilence(Samples& s, double threshold, double margin) {
+void trimSilence(Samples& s, double belowPeakDb, double margin) {
+    const double threshold = peak(s) * std::pow(10.0, -belowPeakDb / 20);
     size_t first = 0, last = s.size();
     while (first < s.size() && std::fabs(s[first]) < threshold)
         ++first;

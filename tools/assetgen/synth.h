@@ -66,13 +66,17 @@ void append(Samples& dst, const Samples& src);
 double peak(const Samples& s);
 // RMS over the loud part only (50 ms windows above -40 dB of the peak), so pauses do not count.
 double activeRms(const Samples& s);
+// RMS of speech over its voiced part: the 50 ms windows whose own RMS is above -40 dB of the peak, so
+// the quiet edges of a short word do not count as if they were part of it.
+double voicedRms(const Samples& s);
 // Scales to a common loudness without letting the peak pass the ceiling.
 void normalise(Samples& s, double targetRms = 0.16, double ceiling = 0.89);
-// Scales to the loudness, then a look-ahead limiter (a few ms of smooth gain, no clipping) holds the
-// peaks under the ceiling: for peaky material such as speech, whose peaks would otherwise set its level.
+// Scales to the loudness (voicedRms), then a look-ahead limiter (a few ms of smooth gain, no clipping) holds
+// the peaks under the ceiling: for peaky material such as speech, whose peaks would otherwise set its level.
 void normaliseLimited(Samples& s, double targetRms, double ceiling);
-// Removes leading and trailing near-silence (below threshold), keeping a short margin.
-void trimSilence(Samples& s, double threshold = 0.003, double margin = 0.01);
+// Removes leading and trailing near-silence (quieter than belowPeakDb under the peak), keeping a margin
+// on each side: long enough that an edge fade over it touches only the quiet after the last sound.
+void trimSilence(Samples& s, double belowPeakDb = 60, double margin = 0.03);
 
 // Resampling by linear interpolation with a low-pass against aliasing; enough for speech.
 Samples resample(const Samples& s, int fromRate, int toRate);

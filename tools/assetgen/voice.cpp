@@ -1,99 +1,27 @@
 #include "voice.h"
 
+#include "process.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
-#include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-const char* kProgram = "text2wave";
-const char* kInstallHint = "install the packages festival and festvox-us-slt-hts (scripts/deps.sh does)";
+// The voices a catalogue line may ask for: all of them the speech program's own, installed with it.
+const char* kProgram = "flite";
+const char* kInstallHint = "install the package flite (scripts/deps.sh does)";
+const char* kVoices[] = {"slt", "rms", "awb", "kal16", "kal"};
 
-// What one run of the program gave back.
-struct Run {
-    std::string out, err;
-    int status = -1;
-};
-
-// Runs program with argv (no shell), feeding input on stdin and collecting stdout and stderr.
-bool runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                Run& run, std::string& error) {
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return error = std::strerror(errno), false;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]), close(in[1]);
-        return error = std::strerror(errno), false;
-    }
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-        return error = std::strerror(errno), false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]), close(out[1]), close(err[1]);
-    if (rc != 0) {
-        close(in[1]), close(out[0]), close(err[0]);
-        return error = "cannot run " + program + ": " + std::strerror(rc), false;
-    }
-    // A line of text is far below a pipe's buffer, so it goes in whole before the replies are read;
-    // a program that quits early must not kill the generator with SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    for (size_t done = 0; done < input.size();) {
-        ssize_t n = write(in[1], input.data() + done, input.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    close(in[1]);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    char buf[65536];
-    for (int open = 2; open > 0;) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[i]->append(buf, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (auto& f : fds)
-        if (f.fd >= 0) close(f.fd);
-    while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
-}
+constexpr double kMaxShift = 12, kMinPitch = 70, kMaxPitch = 400, kMinSpeed = 0.25, kMaxSpeed = 4;
 
 uint32_t le32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
@@ -112,7 +40,7 @@ synth::Samples decodeWave(const std::string& b, int& rate) {
         std::string id = b.substr(at, 4);
         size_t size = le32(b, at + 4), body = at + 8;
         size = std::min(size, b.size() - body);
-        // Written to a pipe, the header cannot know the data's length and says 0: the rest is data.
+        // A header written before the length was known says 0: the rest is data.
         if (id == "data" && size == 0) size = b.size() - body;
         if (id == "fmt " && size >= 16) {
             if (le16(b, body) != 1) return {}; // not plain PCM
@@ -133,68 +61,125 @@ synth::Samples decodeWave(const std::string& b, int& rate) {
     return {};
 }
 
-bool plainName(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
+// The program's path and the voices it lists, asked once.
+struct Installed {
+    std::string program, voices;
+};
+const Installed& installed() {
+    static std::once_flag once;
+    static Installed found;
+    std::call_once(once, [] {
+        found.program = findProgram(kProgram);
+        ProgramRun run;
+        std::string error;
+        if (!found.program.empty() && runProgram(found.program, {"-lv"}, "", run, error))
+            found.voices = " " + run.out + " ";
+        for (char& c : found.voices)
+            if (c == '\n' || c == '\t') c = ' ';
+    });
+    return found;
+}
+
+bool knownVoice(const std::string& name) {
+    for (const char* v : kVoices)
+        if (name == v) return true;
+    return false;
 }
 
 } // namespace
 
-std::string speechProgram(std::string& error) {
-    static std::once_flag once;
-    static std::string found;
-    std::call_once(once, [] {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        for (size_t start = 0; start <= dirs.size();) {
-            size_t end = dirs.find(':', start);
-            if (end == std::string::npos) end = dirs.size();
-            std::filesystem::path p = std::filesystem::path(dirs.substr(start, end - start)) / kProgram;
-            if (end > start && access(p.c_str(), X_OK) == 0) {
-                found = p.string();
-                break;
-            }
-            start = end + 1;
-        }
-    });
-    if (found.empty())
-        error = std::string("the speech program ") + kProgram + " is not on PATH: " + kInstallHint;
-    return found;
+VoiceStyle VoiceStyle::from(const Params& p) {
+    VoiceStyle style;
+    style.voice = p.text("voice", style.voice);
+    style.speed = p.number("speed", style.speed);
+    style.shift = p.number("shift", style.shift);
+    style.pitch = p.number("pitch", style.pitch);
+    return style;
 }
 
-synth::Samples speak(const std::string& text, const VoiceStyle& style, std::string& error) {
-    std::string program = speechProgram(error);
-    if (program.empty()) return {};
-    if (!plainName(style.voice)) {
-        error = "speech voice name '" + style.voice + "' is not a plain name";
-        return {};
+std::string voiceStyleProblem(const VoiceStyle& style) {
+    char why[160] = "";
+    if (!knownVoice(style.voice)) {
+        std::string known;
+        for (const char* v : kVoices)
+            known += std::string(known.empty() ? "" : ", ") + v;
+        return "unknown voice '" + style.voice + "' (the voices are " + known + ")";
     }
-    if (!(style.speed > 0.2 && style.speed < 5)) {
-        error = "speech speed out of range";
-        return {};
+    if (!(style.speed >= kMinSpeed && style.speed <= kMaxSpeed))
+        std::snprintf(why, sizeof why, "speed %g is out of range (%g to %g)", style.speed, kMinSpeed,
+                      kMaxSpeed);
+    else if (!(std::fabs(style.shift) <= kMaxShift))
+        std::snprintf(why, sizeof why, "shift %g is out of range (-%g to %g semitones)", style.shift,
+                      kMaxShift, kMaxShift);
+    else if (!(style.pitch == 0 || (style.pitch >= kMinPitch && style.pitch <= kMaxPitch)))
+        std::snprintf(why, sizeof why, "pitch %g is out of range (%g to %g Hz, or 0 for the voice's own)",
+                      style.pitch, kMinPitch, kMaxPitch);
+    return why;
+}
+
+std::string speechProgramMissing() {
+    if (!installed().program.empty()) return "";
+    return std::string("the speech program ") + kProgram + " is not on PATH: " + kInstallHint;
+}
+
+std::string voiceMissing(const std::string& voice) {
+    const Installed& have = installed();
+    if (have.program.empty())
+        return "the voice '" + voice + "' is not installed: " + kProgram + " is not on PATH; " + kInstallHint;
+    if (have.voices.find(" " + voice + " ") == std::string::npos)
+        return "the voice '" + voice + "' is not installed: " + kProgram + " -lv does not list it; " +
+               kInstallHint;
+    return "";
+}
+
+Speech speak(const std::string& text, const VoiceStyle& style, std::string& error) {
+    Speech speech;
+    if (std::string problem = voiceStyleProblem(style); !problem.empty()) {
+        error = problem;
+        return speech;
     }
-    // The voice and its rate are set in the program's own command language; only the checked name
-    // and a number go into it, the words travel on stdin.
-    char rate[32];
-    std::snprintf(rate, sizeof rate, "%.3f", style.speed);
-    std::string setup = "(begin (voice_" + style.voice + ") (set! hts_engine_params (cons (list \"-r\" " +
-                        rate + ") hts_engine_params)))";
-    Run run;
-    if (!runProgram(program, {"-eval", setup, "-o", "-"}, text + "\n", run, error)) return {};
+    if (std::string missing = voiceMissing(style.voice); !missing.empty()) {
+        error = missing;
+        return speech;
+    }
+    // Only the checked voice name and numbers go on the command line; the words travel on stdin.
+    char stretch[64], pitch[64];
+    std::snprintf(stretch, sizeof stretch, "duration_stretch=%.4f", 1.0 / style.speed);
+    std::vector<std::string> args = {"-voice", style.voice, "--setf", stretch};
+    if (style.pitch > 0) {
+        std::snprintf(pitch, sizeof pitch, "int_f0_target_mean=%.1f", style.pitch);
+        args.insert(args.end(), {"--setf", pitch});
+    }
+    // The program reads back the file it writes, so it cannot write to a pipe: a file of its own.
+    std::string wave = (std::filesystem::temp_directory_path() / "assetgen-speech-XXXXXX").string();
+    int fd = mkstemp(wave.data());
+    if (fd < 0) {
+        error = "cannot make a file for the speech: " + std::string(std::strerror(errno));
+        return speech;
+    }
+    close(fd);
+    args.insert(args.end(), {"-f", "/dev/stdin", "-o", wave});
+    ProgramRun run;
+    bool ran = runProgram(installed().program, args, text + "\n", run, error);
+    std::ifstream in(wave, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(wave.c_str());
+    if (!ran) return speech;
     int waveRate = 0;
-    synth::Samples raw = decodeWave(run.out, waveRate);
+    synth::Samples raw = decodeWave(bytes, waveRate);
     if (raw.empty()) {
-        std::string why = run.err.substr(0, run.err.find('\n'));
-        if (why.empty())
-            why = WIFEXITED(run.status) ? "exit " + std::to_string(WEXITSTATUS(run.status)) : "killed";
         error = std::string(kProgram) + " gave no speech for '" + text + "' with voice " + style.voice +
-                " (" + why + "; " + kInstallHint + ")";
-        return {};
+                " (" + run.why() + "; " + kInstallHint + ")";
+        return speech;
+    }
+    for (float v : raw) {
+        speech.rawPeak = std::max(speech.rawPeak, double(std::fabs(v)));
+        speech.rawFullScale += std::fabs(v) >= 32767.0f / 32768.0f;
     }
     // Played back faster by the shift, the voice rises in pitch and its formants with it (a smaller
-    // speaker), the way a child's voice differs from an adult's.
+    // speaker); the pitch setting raises only the pitch.
     double sourceRate = waveRate * std::pow(2.0, style.shift / 12.0);
-    return synth::resample(raw, static_cast<int>(std::lround(sourceRate)), synth::kRate);
+    speech.samples = synth::resample(raw, static_cast<int>(std::lround(sourceRate)), synth::kRate);
+    return speech;
 }

@@ -112,7 +112,7 @@ int Window::run() {
     std::ostream* traceOut = nullptr;
     if (!openTraceOutput(options_.trace, traceFile, traceOut)) {
         say("cannot write the trace " + options_.trace);
-        return 2;
+        return 1;
     }
     Trace trace(traceOut, options_.trace);
 
