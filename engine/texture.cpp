@@ -1003,7 +1003,7 @@ void TextureCache::setAssetDirectory(const std::string& dir) {
 }
 
 void TextureCache::prefetchOpening(const std::string& name) {
-    if (openingListener_) openingListener_(name);
+    if (openingListener_ && !openingListener_(name)) return;
     if (auto it = openings_.find(name); it != openings_.end())
         for (const std::string& file : it->second)
             prefetch(file);

@@ -150,9 +150,10 @@ class TextureCache {
     void beginOpening(const std::string& name); // until endOpening, addImage calls are remembered
     void endOpening();
     void prefetchOpening(const std::string& name); // what that opening asked for the last time
-    // Told the name first whenever an opening is read ahead: a host whose asset folder fills as the
-    // game goes (the browser page) fetches that opening's files then.
-    void setOpeningListener(std::function<void(const std::string& name)> listener) {
+    // Asked first whenever an opening is about to be read ahead: a host whose asset folder fills as
+    // the game goes (the browser page) fetches that opening's files then, and answers false while they
+    // are on their way (nothing is read ahead then; each image is read when it is asked for).
+    void setOpeningListener(std::function<bool(const std::string& name)> listener) {
         openingListener_ = std::move(listener);
     }
     // The openings as lines of "NAME<tab>FILE", in the order asked for: the asset folder's
@@ -192,7 +193,7 @@ class TextureCache {
     size_t budget_ = size_t(256) << 20;
     std::map<std::string, std::vector<std::string>> openings_;
     std::vector<std::string>* opening_ = nullptr; // the opening being remembered
-    std::function<void(const std::string&)> openingListener_;
+    std::function<bool(const std::string&)> openingListener_;
 };
 
 } // namespace engine

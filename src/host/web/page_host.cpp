@@ -131,8 +131,10 @@ Page::Page() : trace_(toyPageFlag("trace") > 0 ? &traceStream_ : nullptr, "conso
                                   false,
                                   [](const std::string& title) { toyPageOpen(title.c_str()); }},
         trace_, say);
+    // A level's files are fetched when its opening is first read ahead; input and frames wait for them.
     engine::TextureCache::instance().setOpeningListener([this](const std::string& name) {
         if (toyPageFetchGroup(name.c_str())) holding_ = true;
+        return !holding_;
     });
     session_->start(audio_, [this] { ended_ = true; });
     pacer_.restart(emscripten_get_now() / 1000);
