@@ -272,6 +272,22 @@ void parseXml() {
 
 } // namespace
 
+// cairo's own font, the engine's last resort when no font file loads: drawn without a trap. Its
+// pixels are not compared (the desktop's comes from fontconfig, which the web build has not).
+void drawWithCairosOwnFont() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 50);
+    cairo_t* cr = cairo_create(s);
+    cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 20);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, "Hello", &e);
+    cairo_move_to(cr, 10, 30);
+    cairo_show_text(cr, "Hello");
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || e.width <= 0) fail("cairo's own font draws nothing");
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: libs_smoke OUT_DIR FONT...\n");
@@ -292,6 +308,7 @@ int main(int argc, char** argv) {
     writePng(shapes);
     deflateRoundTrip(shapes);
     parseXml();
+    drawWithCairosOwnFont();
     cairo_surface_destroy(shapes);
     return failures == 0 ? 0 : 1;
 }
