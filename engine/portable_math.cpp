@@ -99,7 +99,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kHalfPi[3] = {1.570796326794896558e+00, 6.123233995736766036e-17, -1.497384904859169777e-33};
 constexpr DD kLn2 = {6.931471805599452862e-01, 2.319046813846299558e-17};
 
-// sin r and cos r for |r| <= pi/4 by their Taylor series, in r^2.
 // 1/n! for n = 0 to 30, each to double-double precision.
 const std::array<DD, 31>& inverseFactorials() {
     static const auto kTable = table<31>([](size_t n) {
@@ -111,24 +110,24 @@ const std::array<DD, 31>& inverseFactorials() {
     return kTable;
 }
 
-DD sinSeries(DD r) {
-    const auto& kInvFactorial = inverseFactorials();
-    DD r2 = mul(r, r), sum{0, 0};
-    for (int n = 29; n >= 3; n -= 2) {
-        DD term = kInvFactorial[size_t(n)];
+// The sum of (-1)^(n/2) r2^(n/2 - first/2 + 1) / n! for n = first, first + 2, ..., last (by Horner):
+// sin r and cos r for |r| <= pi/4 are 1 plus such a sum, in r^2 = r2, times r for the sine.
+DD alternatingSeries(DD r2, int first, int last) {
+    const auto& inverseFactorial = inverseFactorials();
+    DD sum{0, 0};
+    for (int n = last; n >= first; n -= 2) {
+        const DD term = inverseFactorial[size_t(n)];
         sum = mul(add(sum, (n / 2) % 2 ? negate(term) : term), r2);
     }
-    return mul(add(sum, 1.0), r);
+    return sum;
+}
+
+DD sinSeries(DD r) {
+    return mul(add(alternatingSeries(mul(r, r), 3, 29), 1.0), r);
 }
 
 DD cosSeries(DD r) {
-    const auto& kInvFactorial = inverseFactorials();
-    DD r2 = mul(r, r), sum{0, 0};
-    for (int n = 30; n >= 2; n -= 2) {
-        DD term = kInvFactorial[size_t(n)];
-        sum = mul(add(sum, (n / 2) % 2 ? negate(term) : term), r2);
-    }
-    return add(sum, 1.0);
+    return add(alternatingSeries(mul(r, r), 2, 30), 1.0);
 }
 
 // x - k pi/2 with k the nearest whole number to x / (pi/2); the quarter turn k mod 4.
