@@ -71,28 +71,24 @@ int main(int, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("toyphone-bench-wasm-" + std::to_string(getpid()));
     fs::create_directories(work);
 
-    // A long replay: the monkey's seeded events, where start-up is a small part of the time.
-    const std::string monkey = " --monkey 1 --events 4000 --trace " + quoted(work / "trace.jsonl");
+    // The fastest of three runs of each build with these arguments, in milliseconds.
     double ms = 0;
-    const double nativeMonkey = bestOf(3, [&] {
-        run(quoted(nativeBin / "toyphone") + monkey, ms);
-        return ms;
-    });
-    const double webMonkey = bestOf(3, [&] {
-        run(node + quoted(kWebBin / "toyphone.js") + monkey, ms);
-        return ms;
-    });
-
+    auto bothBuilds = [&](const std::string& args, double& native, double& web) {
+        native = bestOf(3, [&] {
+            run(quoted(nativeBin / "toyphone") + args, ms);
+            return ms;
+        });
+        web = bestOf(3, [&] {
+            run(node + quoted(kWebBin / "toyphone.js") + args, ms);
+            return ms;
+        });
+    };
+    // A long replay: the monkey's seeded events, where start-up is a small part of the time.
+    double nativeMonkey = 0, webMonkey = 0;
+    bothBuilds(" --monkey 1 --events 4000 --trace " + quoted(work / "trace.jsonl"), nativeMonkey, webMonkey);
     // Start-up and a short script: what a test pays per replay.
-    const std::string title = " --headless --script " + quoted(bench::dataDir() / "title.script");
-    const double nativeTitle = bestOf(3, [&] {
-        run(quoted(nativeBin / "toyphone") + title, ms);
-        return ms;
-    });
-    const double webTitle = bestOf(3, [&] {
-        run(node + quoted(kWebBin / "toyphone.js") + title, ms);
-        return ms;
-    });
+    double nativeTitle = 0, webTitle = 0;
+    bothBuilds(" --headless --script " + quoted(bench::dataDir() / "title.script"), nativeTitle, webTitle);
 
     // The heavy frame, each build's own median.
     const double nativeFrame = figure(run(quoted(nativeBin / "bench-render"), ms), "render.median_ms");
