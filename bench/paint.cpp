@@ -52,7 +52,7 @@ int main() {
     view->setDesignResolutionSize(768, 1024);
     director.setView(view);
     setAudio(nullptr);
-    Scroll_Move = true; // no pencil-box hint: the box answers at once
+    Scroll_Move = true;          // no pencil-box hint: the box answers at once
     shell::registerShellHooks(); // what the launch hands the game: its panel's screens, the banner check
     director.runWithScene(ColorPage::createScene());
     Renderer renderer;

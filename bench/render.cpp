@@ -51,7 +51,8 @@ uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) {
 // Thread CPU time: the figure stays meaningful while other programs share the machine.
 std::chrono::duration<double, std::milli> cpuNow() {
     timespec ts;
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts); // none under Node
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
+        clock_gettime(CLOCK_MONOTONIC, &ts); // none under Node
     return std::chrono::duration<double, std::milli>(ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
 }
 

@@ -10,43 +10,50 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
     void retain() { ++refs_; }
-    void release(); // deletes the object when the count reaches 0
+    void release();     // deletes the object when the count reaches 0
     Ref* autorelease(); // hands one reference to the pool; returns this
     uint32_t referenceCount() const { return refs_; }
 
-private:
+  private:
     uint32_t refs_ = 1;
 };
 
 // The pool drained by the director at the end of every frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
     void add(Ref* r) { objects_.push_back(r); }
     void drain(); // releases every object added so far (objects added while draining go too)
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
 // Owning handle: retains on copy, releases on destruction.
 template <class T> class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
@@ -54,7 +61,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -8,12 +8,15 @@
 namespace engine {
 
 class View {
-public:
+  public:
     explicit View(const std::string& name, Size frameSize = {768, 1024}) : name_(name), frame_(frameSize) {}
     const std::string& name() const { return name_; }
     Size getFrameSize() const { return frame_; }
     void setFrameSize(Size s) { frame_ = s; }
-    void setDesignResolutionSize(float w, float h) { design_ = {w, h}; hasDesign_ = true; }
+    void setDesignResolutionSize(float w, float h) {
+        design_ = {w, h};
+        hasDesign_ = true;
+    }
     Size getDesignResolutionSize() const { return hasDesign_ ? design_ : frame_; }
     float getScaleX() const { return frame_.width / getDesignResolutionSize().width; }
     float getScaleY() const { return frame_.height / getDesignResolutionSize().height; }
@@ -26,10 +29,12 @@ public:
     }
     // A design-space box (centre x, y; size w, h) as a screen rectangle in pixels, top-left origin,
     // each value truncated toward zero: left, top, width, height.
-    struct ScreenRect { int left, top, width, height; };
+    struct ScreenRect {
+        int left, top, width, height;
+    };
     ScreenRect boxToScreen(float x, float y, float w, float h) const;
 
-private:
+  private:
     std::string name_;
     Size frame_;
     Size design_;

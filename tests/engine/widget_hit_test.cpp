@@ -21,8 +21,11 @@ TEST_F(WidgetHit, ButtonScaledToNothingIsNotTouchedAnywhere) {
         Vec2 tap;
         bool hit;
     };
-    const Case cases[] = {{1, {200, 300}, true}, {0, {200, 300}, false}, {0, {0, 0}, false},
-                          {0, {600, 900}, false}, {0.5f, {200, 300}, true}};
+    const Case cases[] = {{1, {200, 300}, true},
+                          {0, {200, 300}, false},
+                          {0, {0, 0}, false},
+                          {0, {600, 900}, false},
+                          {0.5f, {200, 300}, true}};
     for (const Case& c : cases) {
         std::vector<TouchEventType> log;
         Button* b = Button::create();

@@ -3,7 +3,6 @@
 // with their sounds, paws and effects, and a child hammering the screen.
 #include "hammer_script.h"
 #include "level_script.h"
-#include "level_script.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 // newest of two overlapping balloons, the burst and its stop, balloons leaving when done, hammering.
 #include "hammer_script.h"
 #include "level_script.h"
-#include "level_script.h"
 
 #include <gtest/gtest.h>
 
