@@ -810,26 +810,29 @@ ASSET_DRAWER(loading_bar_fill) {
 }
 
 ASSET_DRAWER(loading_figure) {
-    // A smiling star hopping: squash on the ground, stretch in the air, a small spin.
+    // A smiling star hopping on top of the bar: squash on the rim, stretch in the air, a small spin. The
+    // screen puts the trough's outline at canvas rows 101..108 and its fill from row 111 down, so the
+    // star lands on the outline and the fill always shows whole.
     Box b = canvas(req);
     const int f = std::max(0, req.index - 1) % 4;
-    const double lift[] = {0, 16, 24, 12};
+    const double ground = 105, radius = 42;
+    const double lift[] = {0, 12, 18, 9};
     const double sx[] = {1.12, 0.96, 1.0, 0.98};
     const double sy[] = {0.86, 1.06, 1.0, 1.04};
     const double rot[] = {0, -0.12, 0, 0.12};
-    double cy = b.h * 0.56 - lift[f];
-    // Shadow on the ground stays put and shrinks as the star rises.
+    const double cy = ground - 0.9 * radius * sy[f] - lift[f];
+    // The shadow on the rim stays put and shrinks as the star rises.
     cairo_new_path(cr);
-    ellipse(cr, b.cx(), b.h - 12, 38 - lift[f] * 0.6, 7);
-    setColor(cr, withAlpha(pal::outline, 0.25));
+    ellipse(cr, b.cx(), ground - 3, 30 - lift[f] * 0.7, 3.5);
+    setColor(cr, withAlpha(pal::outline, 0.3));
     cairo_fill(cr);
     cairo_save(cr);
     cairo_translate(cr, b.cx(), cy);
     cairo_rotate(cr, rot[f]);
     cairo_scale(cr, sx[f], sy[f]);
-    candyShape(cr, [&](cairo_t* c) { star(c, 0, 0, 56, 30); }, centredBox(0, 0, 112, 112), pal::yellow,
-               {5, true, 0, 0.2});
-    face(cr, 0, 6, 52, {f == 2, Mouth::Grin});
+    candyShape(cr, [&](cairo_t* c) { star(c, 0, 0, radius, radius * 0.54); },
+               centredBox(0, 0, 2 * radius, 2 * radius), pal::yellow, {4.5, true, 0, 0.2});
+    face(cr, 0, radius * 0.1, radius * 0.93, {f == 2, Mouth::Grin});
     cairo_restore(cr);
 }
 
@@ -839,41 +842,130 @@ ASSET_DRAWER(shade_black) {
     cairo_paint(cr);
 }
 
+// The card's canvas sits at rows 440..780 of the screen, its three buttons on the row at 708 (canvas row
+// 268, centres at canvas x 103, 200 and 297: leave, stay, more games). The bunny on the backdrop leans on
+// the card from behind: her head on the backdrop above the card, her paws on the card's top edge.
+constexpr double kExitCardTop = 440, kExitCardLeft = 174, kExitButtonRow = 268;
+constexpr double kExitBunnyX = 384, kExitBunnyY = 404, kExitBunnySize = 170;
+
+ASSET_DRAWER(exit_shade) {
+    // A calm night-lilac backdrop, nearly opaque so the busy list behind it falls quiet, lit softly where
+    // the card and the bunny are; a darker tray at the bottom under the strip of levels.
+    Box all = canvas(req);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, all.w, all.h);
+    fillVertical(cr, 0, all.h, withAlpha(rgb(0x3a2466), 0.86), withAlpha(rgb(0x2a1850), 0.9));
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, all.w, all.h);
+    fillRadial(cr, all.cx(), 560, 420, withAlpha(rgb(0xd8bcff), 0.45), withAlpha(rgb(0xd8bcff), 0));
+    Rng rng(seedOf(req.file));
+    for (int i = 0; i < 16; ++i) {
+        const double x = rng.uniform(20, all.w - 20), y = rng.uniform(30, 760);
+        if (std::fabs(x - all.cx()) < 250 && y > 240) continue; // clear of the bunny and the card
+        sparkle(cr, x, y, rng.uniform(12, 22), withAlpha(pal::white, rng.uniform(0.35, 0.7)));
+    }
+    cairo_new_path(cr);
+    roundedRect(cr, {-30, 790, all.w + 60, 300}, 60);
+    fillFlat(cr, withAlpha(rgb(0x1e1038), 0.35));
+    cairo_new_path(cr);
+    // The bunny peeking over the card; the card hides her chin.
+    softShadow(
+        cr, [&](cairo_t* c) { circle(c, kExitBunnyX, kExitBunnyY + 10, kExitBunnySize * 0.42); }, 0, 6, 18,
+        withAlpha(rgb(0x1e1038), 0.5));
+    animalHead(cr, Animal::Bunny, kExitBunnyX, kExitBunnyY, kExitBunnySize);
+}
+
 ASSET_DRAWER(exit_card) {
-    // The three buttons sit on the lower band (pixel rows about 233..303). The drop shadow is short
-    // enough to fade out inside the canvas.
     Box b = canvas(req).inset(6);
+    b.y += 8, b.h -= 8;
     softShadow(
         cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 40); }, 0, 4, 8);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 40); }, b, pal::purple, {7, false, 0, 0.25});
-    Box inner = b.inset(16);
+    Box inner = b.inset(14);
     cairo_new_path(cr);
     roundedRect(cr, inner, 28);
-    fillVertical(cr, inner.y, inner.bottom(), rgb(0xfffaf0), rgb(0xffe6f3));
+    fillVertical(cr, inner.y, inner.bottom(), rgb(0xfffaf0), rgb(0xffeaf5));
     stroke(cr, 4.5);
     cairo_new_path(cr);
-    animalHead(cr, Animal::Bunny, inner.cx(), inner.y + 72, 92);
-    textFit(cr, "Leave the game?", {inner.x + 16, inner.y + 128, inner.w - 32, 58}, {48, pal::hotPink, 4});
-    Box band{inner.x + 14, req.height / 2.0 + 56, inner.w - 28, 82};
+    // The bunny's paws over the top rim, below her head on the backdrop.
+    const double bx = kExitBunnyX - kExitCardLeft;
+    for (int side = -1; side <= 1; side += 2) {
+        const double px = bx + side * 40, py = b.y + 4;
+        candyShape(cr, [&](cairo_t* c) { ellipse(c, px, py, 22, 15); }, centredBox(px, py, 44, 30),
+                   pal::white, {4.5, false, 0, 0.12});
+        for (int toe = -1; toe <= 1; ++toe) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, px + toe * 8, py + 4);
+            cairo_line_to(cr, px + toe * 8, py + 12);
+            stroke(cr, 2.5, withAlpha(pal::outline, 0.6));
+        }
+    }
     cairo_new_path(cr);
-    roundedRect(cr, band, 30);
-    setColor(cr, withAlpha(pal::lilac, 0.45));
+    textFit(cr, "Keep playing?", {inner.x + 18, inner.y + 52, inner.w - 36, 74}, {60, pal::hotPink, 5});
+    for (int side = -1; side <= 1; side += 2)
+        sparkle(cr, inner.cx() + side * (inner.w / 2 - 22), inner.y + 34, 18, pal::yellow);
+    for (int i = -2; i <= 2; ++i) {
+        const double hx = inner.cx() + i * 34, hy = inner.y + 150, hs = i == 0 ? 24 : 16;
+        candyShape(cr, [&](cairo_t* c) { heart(c, hx, hy, hs, hs * 0.9); }, centredBox(hx, hy, hs, hs * 0.9),
+                   i == 0 ? pal::hotPink : pal::pink, {2.5, false, 0, 0.15});
+    }
+    // A soft seat under the buttons, with a warm glow behind the one that keeps the child playing.
+    Box band{inner.x + 12, kExitButtonRow - 44, inner.w - 24, 88};
+    cairo_new_path(cr);
+    roundedRect(cr, band, 34);
+    setColor(cr, withAlpha(pal::lilac, 0.4));
     cairo_fill(cr);
+    cairo_new_path(cr);
+    circle(cr, 200, kExitButtonRow, 70);
+    fillRadial(cr, 200, kExitButtonRow, 70, withAlpha(pal::yellow, 0.75), withAlpha(pal::yellow, 0));
+    cairo_new_path(cr);
 }
 
-static void exitButton(cairo_t* cr, const ImageRequest& req, Color base, Icon kind) {
-    Box b = canvas(req);
-    pillButton(cr, b.inset(1), base, 24, 5);
-    icon(cr, kind, b.cx(), b.cy(), b.h * 0.55, pal::white, 3.5);
-}
-ASSET_DRAWER(exit_yes) {
-    exitButton(cr, req, pal::green, Icon::Tick);
-}
+// Stay and play: the big bright one, a green candy pill with a play triangle and a twinkle.
 ASSET_DRAWER(exit_no) {
-    exitButton(cr, req, pal::red, Icon::Close);
+    Box b = canvas(req);
+    pillButton(cr, b.inset(1), pal::green, 26, 5);
+    icon(cr, Icon::Play, b.cx() + 3, b.cy(), b.h * 0.62, pal::white, 3.5);
+    sparkle(cr, b.right() - 13, b.y + 12, 14, pal::white);
 }
+
+// Leave: the quiet one, a small flat lilac pill with a door.
+ASSET_DRAWER(exit_yes) {
+    Box b = canvas(req);
+    Box pill = centredBox(b.cx(), b.cy(), b.w - 18, b.h - 18);
+    cairo_new_path(cr);
+    roundedRect(cr, pill, pill.h / 2);
+    fillVertical(cr, pill.y, pill.bottom(), rgb(0xece3f7), rgb(0xd9cdea));
+    stroke(cr, 3, withAlpha(pal::outline, 0.55));
+    Box door = centredBox(b.cx() - 4, b.cy() + 1, 18, 26);
+    cairo_new_path(cr);
+    cairo_move_to(cr, door.x, door.bottom());
+    cairo_line_to(cr, door.x, door.y + door.w / 2);
+    cairo_arc(cr, door.cx(), door.y + door.w / 2, door.w / 2, kPi, 2 * kPi);
+    cairo_line_to(cr, door.right(), door.bottom());
+    cairo_close_path(cr);
+    fillFlat(cr, rgb(0xb7a6cf));
+    stroke(cr, 2.5, withAlpha(pal::outline, 0.6));
+    cairo_new_path(cr);
+    circle(cr, door.right() - 5, door.cy() + 3, 1.8);
+    fillFlat(cr, withAlpha(pal::outline, 0.6));
+    cairo_new_path(cr);
+    cairo_move_to(cr, door.right() + 3, door.cy() + 3);
+    cairo_line_to(cr, door.right() + 13, door.cy() + 3);
+    cairo_move_to(cr, door.right() + 9, door.cy() - 1);
+    cairo_line_to(cr, door.right() + 13, door.cy() + 3);
+    cairo_line_to(cr, door.right() + 9, door.cy() + 7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    stroke(cr, 2.5, withAlpha(pal::outline, 0.6));
+    cairo_new_path(cr);
+}
+
+// More games: a friendly middle weight, smaller than the stay button.
 ASSET_DRAWER(exit_more) {
-    exitButton(cr, req, pal::yellow, Icon::Grid);
+    Box b = canvas(req);
+    pillButton(cr, b.inset(7), pal::yellow, 22, 4);
+    icon(cr, Icon::Grid, b.cx(), b.cy(), b.h * 0.45, pal::white, 3);
 }
 
 // -------------------------------------------------------------------------------------------------- [MISC]
