@@ -32,6 +32,12 @@ inline constexpr float kNumberColumns[4] = {200.177f, 338.456f, 479.16f, 614.513
 inline constexpr float kNumberRows[4] = {727.387f, 574.155f, 424.641f, 263.993f};
 inline constexpr Slot kNumberLast = {407.869f, 87.143f};
 
+// The number board's bubbles are drawn at this scale; every label at full size over its bubble, at
+// this opacity until the bubble is popped. The raised bubbles' art carries its own copy of the label
+// under it, so the two must agree.
+inline constexpr float kNumberBubbleScale = 0.97f;
+inline constexpr int kRestingLabelOpacity = 120;
+
 // Bubble n (1-based) of board 1 (letters) or 2 (numbers).
 constexpr Slot boardSlot(int board, int n) {
     if (board == 2) {

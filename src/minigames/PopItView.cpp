@@ -54,9 +54,9 @@ bool PopItView::init() {
     for (int n = 1; n <= bubbleCount[b - 1]; ++n) {
         engine::Vec2 at = bubbleSlots[b - 1][n - 1];
         bubbles[n - 1] = engine::Sprite::addTo(this, kit::numbered("KXOTW_Pop_%d_%d.png", b, n), at);
-        if (b == 2) bubbles[n - 1]->setScale(0.97f);
+        if (b == 2) bubbles[n - 1]->setScale(popit::kNumberBubbleScale);
         bubbleLabels[n - 1] = engine::Sprite::addTo(this, labelFile(b, n), at);
-        bubbleLabels[n - 1]->setOpacity(120);
+        bubbleLabels[n - 1]->setOpacity(popit::kRestingLabelOpacity);
     }
     tapEffect = engine::Sprite::addTo(this, "KXOTW_Tap_1.png", kit::kParked);
     popit::prefetchPress(bubbleCount[b - 1], [b](int n) { return pressedFile(b, n); });

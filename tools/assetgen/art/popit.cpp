@@ -217,14 +217,53 @@ void bubble(cairo_t* cr, const ImageRequest& req, Color base, bool pressed) {
     cairo_new_path(cr);
 }
 
+// The label's glyph: bold ink thickened by its own outline inside a rim. Two digits get thinner strokes
+// so the pair stays two glyphs.
+void glyph(cairo_t* cr, Box b, const std::string& s, Color rim, Color ink) {
+    const double rimWidth = s.size() > 1 ? 9.0 : 12.0, bold = s.size() > 1 ? 3.0 : 5.0;
+    const double natural = textWidth(cr, s, 78);
+    const double size =
+        std::min(natural > 0 ? 78 * std::min(1.0, (b.w - rimWidth) / natural) : 78, b.h * 1.1);
+    text(cr, s, b.cx(), b.cy(), {size, rim, rimWidth, rim, false});
+    text(cr, s, b.cx(), b.cy(), {size, ink, bold, ink, false});
+}
+
+// The label images are 100 x 100 (assets/popit.cat), drawn with a 6-pixel margin.
+constexpr double kLabelSize = 100;
+Box labelBox() {
+    return Box{0, 0, kLabelSize, kLabelSize}.inset(6);
+}
+
+std::string labelText(Board board, int n) {
+    if (board == Board::Numbers) return std::to_string(std::clamp(n, 1, popit::kNumberCount));
+    return std::string(1, char('A' + std::clamp(n, 1, popit::kLetterCount) - 1));
+}
+
+// A raised bubble carries its own letter, moulded into the dome: a light rim round a deep tone of the
+// bubble's colour, exactly under the label the game lays over it at popit::kRestingLabelOpacity. Label
+// and mould then add up to one crisp, faint letter; pressed, the bubble is plain and the label shows
+// at full strength.
+void raisedWithLabel(cairo_t* cr, const ImageRequest& req, Board board) {
+    const Color base = bubbleColour(board, req.index);
+    bubble(cr, req, base, false);
+    const double scale = board == Board::Numbers ? popit::kNumberBubbleScale : 1.0;
+    cairo_save(cr);
+    cairo_translate(cr, req.width / 2.0, req.height / 2.0);
+    cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_translate(cr, -kLabelSize / 2, -kLabelSize / 2);
+    glyph(cr, labelBox(), labelText(board, req.index), lighten(base, 0.7), shade(base, 0.5));
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
 ASSET_DRAWER(popit_letter_up) {
-    bubble(cr, req, bubbleColour(Board::Letters, req.index), false);
+    raisedWithLabel(cr, req, Board::Letters);
 }
 ASSET_DRAWER(popit_letter_down) {
     bubble(cr, req, bubbleColour(Board::Letters, req.index), true);
 }
 ASSET_DRAWER(popit_number_up) {
-    bubble(cr, req, bubbleColour(Board::Numbers, req.index), false);
+    raisedWithLabel(cr, req, Board::Numbers);
 }
 ASSET_DRAWER(popit_number_down) {
     bubble(cr, req, bubbleColour(Board::Numbers, req.index), true);
@@ -236,23 +275,12 @@ ASSET_DRAWER(colorpop_down) {
     bubble(cr, req, bubbleColour(Board::Colours, req.index), true);
 }
 
-// Bold dark ink with a white rim: at the game's opacity 120 the ink still darkens every bubble colour
-// (the yellow row too) and the rim lifts it off the dark ones; pressed, it shows at full strength.
-// The ink is thickened by its own outline; two digits get thinner strokes so the pair stays two glyphs.
-void label(cairo_t* cr, const ImageRequest& req, const std::string& s) {
-    Box b = canvas(req).inset(6);
-    const double rim = s.size() > 1 ? 9.0 : 12.0, bold = s.size() > 1 ? 3.0 : 5.0;
-    const double natural = textWidth(cr, s, 78);
-    const double size = std::min(natural > 0 ? 78 * std::min(1.0, (b.w - rim) / natural) : 78, b.h * 1.1);
-    text(cr, s, b.cx(), b.cy(), {size, pal::white, rim, pal::white, false});
-    text(cr, s, b.cx(), b.cy(), {size, pal::outline, bold, pal::outline, false});
-}
-
+// Dark ink with a white rim, at full strength once the bubble is popped.
 ASSET_DRAWER(popit_letter_label) {
-    label(cr, req, std::string(1, char('A' + std::clamp(req.index, 1, 26) - 1)));
+    glyph(cr, labelBox(), labelText(Board::Letters, req.index), pal::white, pal::outline);
 }
 ASSET_DRAWER(popit_number_label) {
-    label(cr, req, std::to_string(req.index));
+    glyph(cr, labelBox(), labelText(Board::Numbers, req.index), pal::white, pal::outline);
 }
 
 // The tap ring: a burst of white and yellow that widens and fades over four frames.
