@@ -1,5 +1,6 @@
 #include "shell/PlayArea_NewScreen.h"
 
+#include "ListFrames.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "minigames/MiniGameKit.h"
@@ -18,7 +19,8 @@ bool PlayArea_NewScreen::init() {
 
     background = engine::Sprite::addTo(this, "BA_NewLevel_Screen_BG.png", kit::designPoint(384, 512));
     listFrame =
-        engine::Sprite::addTo(this, "BA_NewLevels_Popup.png", kit::designPoint(355, 512) - Vec2{0, 100});
+        engine::Sprite::addTo(this, "BA_PlayArea_Popup.png",
+                              kit::designPoint(listframe::kPlayAreaFrame.x, listframe::kPlayAreaFrame.y));
     scrollTrack = engine::Sprite::addTo(this, "New_Level-Scroll_Panal.png",
                                         kit::designPoint(714, 332 + 200) + Vec2{15, -100});
     scrollThumb = engine::Sprite::addTo(this, "New_Level-Scroll_Button.png",
@@ -63,7 +65,8 @@ bool PlayArea_NewScreen::init() {
     placeLeastPlayedFirst(levels, levels.levelSlots);
 
     closeButton = Button::create("close_button.png", "close_button.png");
-    closeButton->setPosition(kit::designPoint(703, 843 + 55) + Vec2{-20, -100});
+    // In the bite the frame's art leaves for it at the top right corner.
+    closeButton->setPosition(kit::designPoint(listframe::kPlayAreaCloseX, listframe::kPlayAreaCloseY));
     closeButton->addTouchEventListener([this](Ref* s, TouchEventType t) { CloseButton_OnButtonClick(s, t); });
     addChild(closeButton);
 

@@ -11,6 +11,7 @@
 //   [EXIT]       exit pop-up
 //   [MISC]       probes and blanks
 #include "../image_registry.h"
+#include "ListFrames.h"
 #include "kit.h"
 
 #include <cmath>
@@ -59,11 +60,131 @@ void barTrough(cairo_t* cr, Box b) {
     cairo_new_path(cr);
 }
 
+// The clear rows above a level card, which its NEW tag's badge also keeps below.
+constexpr double kCardTopBand = 11;
+
 void candySky(cairo_t* cr, const ImageRequest& req, Color top, Color bottom, int bubbles) {
     Box all = canvas(req);
     skyGradient(cr, all, top, bottom);
     Rng rng(seedOf(req.file));
     bokeh(cr, all, rng, bubbles, withAlpha(pal::white, 0.35), 8, 34);
+}
+
+// ----------------------------------------------------------------------------------------- [LIST FRAMES]
+// The level list's frame as it stands on the screen (top-left origin): a candy panel, the light well the
+// cards scroll in, the scroll track on a wide right rim, and on the play-area menu a bite out of the top
+// right corner where the close button sits.
+struct ListFrame {
+    Box outer, well, track;
+    double notchX = 0, notchY = 0, notchR = 0; // no bite when notchR is 0
+};
+
+Box onScreen(const listframe::Place& p) {
+    return centredBox(p.x, 1024 - p.y, p.w, p.h);
+}
+// The screen point of an image's top-left corner.
+Pt at(const listframe::Place& p) {
+    Box b = onScreen(p);
+    return {b.x, b.y};
+}
+
+// The list window of the level select starts at row 491 (its bottom is below the screen) and its cards
+// span x 52..642; the frame ends 8 rows above the screen's bottom.
+ListFrame levelsFrame() {
+    return {{11, 441, 746, 575}, {30, 491, 636, 509}, onScreen(listframe::kLevelsTrack)};
+}
+// The play-area menu's list window spans rows 244..974, its cards x 60..650; the bite round the close
+// button reaches past the frame's right edge, so no sliver of rim is left beside it.
+ListFrame playAreaFrame() {
+    return {{11, 196, 746, 820},
+            {36, 244, 632, 730},
+            onScreen(listframe::kPlayAreaTrack),
+            listframe::kPlayAreaCloseX,
+            1024 - listframe::kPlayAreaCloseY,
+            56};
+}
+
+// Draws the frame into an image whose top-left corner is at `origin` on the screen.
+void drawListFrame(cairo_t* cr, const ListFrame& f, Pt origin) {
+    cairo_save(cr);
+    cairo_translate(cr, -origin.first, -origin.second);
+    const double radius = 44;
+    auto outsideNotch = [&](cairo_t* c) {
+        if (f.notchR <= 0) return;
+        cairo_new_path(c);
+        cairo_rectangle(c, -100, -100, 2000, 2000);
+        circle(c, f.notchX, f.notchY, f.notchR);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(c);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+        cairo_new_path(c);
+    };
+    cairo_save(cr);
+    outsideNotch(cr);
+    softShadow(
+        cr, [&](cairo_t* c) { roundedRect(c, f.outer.inset(4), radius); }, 0, 8, 14);
+    candyShape(cr, [&](cairo_t* c) { roundedRect(c, f.outer, radius); }, f.outer, pal::purple,
+               {7, false, 0, 0.25});
+    cairo_restore(cr);
+    if (f.notchR > 0) { // the bite's own rim, inside the panel only
+        cairo_save(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, f.outer, radius);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        circle(cr, f.notchX, f.notchY, f.notchR);
+        stroke(cr, 7);
+        cairo_restore(cr);
+    }
+    cairo_new_path(cr);
+    // The soft light on the top rim.
+    cairo_save(cr);
+    outsideNotch(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, {f.outer.x + 10, f.outer.y + 6, f.outer.w - 20, f.well.y - f.outer.y - 14}, 22);
+    setColor(cr, withAlpha(pal::white, 0.18));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // The well.
+    cairo_new_path(cr);
+    roundedRect(cr, f.well, 30);
+    fillVertical(cr, f.well.y, f.well.bottom(), rgb(0xfff0fa), rgb(0xf1e3ff));
+    cairo_save(cr);
+    roundedRect(cr, f.well, 30);
+    cairo_clip(cr);
+    // Whole dots from just under the rim: the top row is what shows most between the cards.
+    cairo_new_path(cr);
+    int row = 0;
+    for (double y = f.well.y + 24; y < f.well.bottom() + 46; y += 46 * 0.866, ++row)
+        for (double x = f.well.x + 24 + (row % 2) * 23; x < f.well.right() + 46; x += 46)
+            circle(cr, x, y, 6);
+    setColor(cr, withAlpha(pal::lilac, 0.5));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, f.well, 30);
+    stroke(cr, 5);
+    // The track's groove on the right rim, with a star above it.
+    Box groove = f.track.inset(-6);
+    cairo_new_path(cr);
+    roundedRect(cr, groove, groove.w / 2);
+    setColor(cr, withAlpha(darken(pal::purple, 0.45), 0.55));
+    cairo_fill(cr);
+    const double railX = f.track.cx();
+    candyShape(cr, [&](cairo_t* c) { star(c, railX, f.track.y - 34, 17, 8); },
+               centredBox(railX, f.track.y - 34, 34, 34), pal::yellow, {3.5, true, 0, 0.2});
+    // Studs along the top rim, clear of the bite.
+    const double studY = (f.outer.y + f.well.y) / 2 - 2;
+    for (int i = 0; i < 9; ++i) {
+        const double x = f.outer.x + 56 + i * (f.well.right() - f.outer.x - 90) / 8;
+        if (f.notchR > 0 && std::hypot(x - f.notchX, studY - f.notchY) < f.notchR + 14) continue;
+        cairo_new_path(cr);
+        circle(cr, x, studY, 5);
+        setColor(cr, withAlpha(pal::white, 0.85));
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 } // namespace
 
@@ -410,41 +531,22 @@ ASSET_DRAWER(levels_bg) {
         stroke(cr, 3.5);
     }
     cairo_new_path(cr);
+    // The level select's frame image ends at its right edge; the rest of the frame, round the scroll
+    // track, is drawn here. The play-area menu's own frame covers it.
+    const Box frame = onScreen(listframe::kLevelsFrame);
+    cairo_save(cr);
+    cairo_rectangle(cr, frame.right(), 0, req.width - frame.right(), req.height);
+    cairo_clip(cr);
+    drawListFrame(cr, levelsFrame(), {0, 0});
+    cairo_restore(cr);
 }
 
 ASSET_DRAWER(levels_frame) {
-    // The panel fills the canvas from the top and leaves a strip below: its inner edge then sits above
-    // the top of the list window on both screens that centre it (level select at y 164, play-area menu
-    // at y 412), so cards scrolling out of the list pass under the rim instead of over it.
-    Box all = canvas(req);
-    Box b = Box{all.x, all.y, all.w, all.h - 40}.inset(6);
-    softShadow(
-        cr, [&](cairo_t* c) { roundedRect(c, b.inset(4), 48); }, 0, 8, 14);
-    candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 48); }, b, pal::purple, {7, false, 0, 0.25});
-    // The top rim runs down to the list window's top edge (28 rows below a plain rim), so rows
-    // scrolling out slide under the rim instead of being cut off in the open.
-    const double topRim = 28;
-    Box inner = b.inset(22);
-    inner.y += topRim, inner.h -= topRim;
-    cairo_new_path(cr);
-    roundedRect(cr, inner, 34);
-    fillVertical(cr, inner.y, inner.bottom(), rgb(0xfff0fa), rgb(0xf1e3ff));
-    stroke(cr, 5);
-    cairo_save(cr);
-    cairo_clip(cr);
-    polkaDots(cr, inner, 46, 6, withAlpha(pal::lilac, 0.5));
-    cairo_restore(cr);
-    cairo_new_path(cr);
-    // Studs around the rim like a toy box.
-    for (int i = 0; i < 8; ++i) {
-        double x = b.x + 50 + i * (b.w - 100) / 7;
-        for (double y : {b.y + 11 + topRim / 2, b.bottom() - 11}) {
-            cairo_new_path(cr);
-            circle(cr, x, y, 5);
-            setColor(cr, withAlpha(pal::white, 0.85));
-            cairo_fill(cr);
-        }
-    }
+    drawListFrame(cr, levelsFrame(), at(listframe::kLevelsFrame));
+}
+
+ASSET_DRAWER(playarea_frame) {
+    drawListFrame(cr, playAreaFrame(), at(listframe::kPlayAreaFrame));
 }
 
 ASSET_DRAWER(levels_scroll_track) {
@@ -477,13 +579,15 @@ ASSET_DRAWER(new_tag) {
     cairo_save(cr);
     cairo_translate(cr, b.cx(), b.cy());
     cairo_rotate(cr, tilt[f]);
-    Box badge = centredBox(0, 0, b.w - 16, b.h - 14);
+    // The badge sits on the card's top band (kCardTopBand), low enough to stay whole where the card does.
+    Box badge = centredBox(0, 6, b.w - 16, b.h - 18);
     Color base = f == 1 ? pal::hotPink : pal::red;
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, badge, badge.h / 2); }, badge, base, {4, true, 0, 0.25});
-    text(cr, "NEW", 0, 1, {badge.h * 0.62, pal::white, 3});
+    text(cr, "NEW", 0, 7, {badge.h * 0.62, pal::white, 3});
     cairo_restore(cr);
-    const Pt spots[3][2] = {
-        {{8, 8}, {b.w - 8, b.h - 8}}, {{b.w - 8, 8}, {8, b.h - 8}}, {{b.w / 2, 5}, {b.w - 6, b.h / 2}}};
+    const Pt spots[3][2] = {{{8, 14}, {b.w - 8, b.h - 7}},
+                            {{b.w - 8, 14}, {8, b.h - 7}},
+                            {{b.w / 2, 13}, {b.w - 6, b.h / 2 + 6}}};
     for (const Pt& p : spots[f])
         sparkle(cr, p.first, p.second, 14, pal::yellow);
 }
@@ -738,12 +842,15 @@ void levelPicture(cairo_t* cr, int level, Box p) {
 } // namespace
 
 ASSET_DRAWER(level_button) {
-    // Tight card: the image box is the tap area.
+    // Tight card: the image box is the tap area. A clear band of 11 rows on top: at the end of the level
+    // select's scroll the top row stands 6 rows above the list window's edge, and the card stays whole.
     Box b = canvas(req).inset(3.5);
+    b.y += kCardTopBand - 3.5, b.h -= kCardTopBand - 3.5;
     const int n = std::max(1, req.index);
     const Color base = pal::candy(n - 1);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, b, 30); }, b, base, {6, false, 0, 0.25});
-    Box window{b.x + 12, b.y + 12, b.w - 24, b.w - 24};
+    const double side = b.w - 31;
+    Box window{b.cx() - side / 2, b.y + 11, side, side};
     cairo_new_path(cr);
     roundedRect(cr, window, 22);
     fillVertical(cr, window.y, window.bottom(), rgb(0xffffff), rgb(0xfff1f8));
