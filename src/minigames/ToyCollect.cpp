@@ -11,6 +11,10 @@ namespace {
 
 const engine::Vec2 kParked = {10000, 10000};
 
+// A balloon fades out between these two design x positions: at the second, its swing keeps it clear of
+// the navigation buttons down the left edge (to x 103).
+constexpr float kFadeFromX = 300, kGoneAtX = 170;
+
 // Kinds 6 and 7 carry nothing: an empty sprite under the balloon.
 bool isEmptyToy(const std::string& name) {
     return name == "TCV_Toy6.png" || name == "TCV_Toy7.png";
@@ -73,6 +77,12 @@ void ToyCollect::random_Balloon_come(float) {
     const engine::Vec2 end = {kit::designX(-1000), balloon->getPositionY() * kit::designScaleY()};
     // Past the left edge it is gone for good.
     balloon->runAction(engine::Sequence::create(engine::MoveTo::create(flight, end), leave(balloon)));
+    // Before that it fades away on its way into the navigation buttons' column, and leaves there.
+    const float speed = (balloon->getPositionX() - end.x) / flight;
+    const float fadeFrom = kit::designX(kFadeFromX), fadeTo = kit::designX(kGoneAtX);
+    balloon->runAction(
+        engine::Sequence::create(engine::DelayTime::create((balloon->getPositionX() - fadeFrom) / speed),
+                                 engine::FadeOut::create((fadeFrom - fadeTo) / speed), leave(balloon)));
 }
 
 bool ToyCollect::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -294,3 +294,30 @@ TEST(ToyCollect, SurvivesAChildHammeringIt) {
 }
 
 } // namespace
+
+TEST(ToyCollect, BalloonsFadeAwayBeforeTheNavigationButtons) {
+    std::string body;
+    for (int i = 0; i < 120; ++i)
+        body += "frame " + std::to_string(kStep) + "\ndump\n";
+    auto r = run(body, 8);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    int fading = 0;
+    for (const Json& tree : r.ofKind("tree")) {
+        const Json* layer = levelscript::gameLayer(tree, "ToyCollect");
+        ASSERT_TRUE(layer);
+        for (const auto& n : (*layer)["children"]) {
+            if (n.value("texture", "").rfind("TCV_Ballon", 0) != 0) continue;
+            const float left = n["box"][0].get<float>(), centre = n["pos"][0].get<float>();
+            const int opacity = n["opacity"].get<int>();
+            // The buttons down the left edge end at x 103; no balloon, swinging or not, reaches them.
+            EXPECT_GT(left, 103.0f) << "balloon " << n["tag"] << " at x " << centre;
+            if (centre > 300) {
+                EXPECT_EQ(opacity, 255) << "it fades only near the left";
+            } else if (centre < 200) {
+                EXPECT_LT(opacity, 80) << "nearly gone by the buttons";
+            }
+            fading += centre < 300;
+        }
+    }
+    EXPECT_GT(fading, 0) << "the watched run saw no balloon on its way out";
+}
