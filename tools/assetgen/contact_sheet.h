@@ -9,3 +9,6 @@
 
 // Writes <dir>/<family>.png for each family; returns the process exit code.
 int writeContactSheets(const std::vector<AssetJob>& jobs, const std::string& dir, int threads);
+// Writes one sheet of every screenshot (*.png, in name order) in shotsDir to `out`, each captioned with
+// its name; returns the process exit code.
+int writeScreenSheet(const std::string& shotsDir, const std::string& out);

@@ -1,6 +1,7 @@
 // assetgen: makes every asset of the game from the catalogue (assets/*.cat) into one folder.
 //   assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... [--threads N]
 //   assetgen --contact-sheets DIR [--catalogue DIR]
+//   assetgen --screen-sheet OUT.png --shots DIR   every screenshot in DIR on one captioned sheet
 //   assetgen --icons DIR [--catalogue DIR]   the desktop icons: the title screen's phone at every size
 //   assetgen --web-icons DIR [--catalogue DIR]   the web page's icons (192, 512 and a maskable 512)
 //   assetgen --sound-sheet PAGE.html [--assets DIR] [--catalogue DIR]   every sound with its figures and
@@ -23,6 +24,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: assetgen [--catalogue DIR] [--checklist FILE] [--out DIR] [--only NAME]... "
                          "[--threads N]\n       assetgen --contact-sheets DIR [--catalogue DIR]\n"
+                         "       assetgen --screen-sheet OUT.png --shots DIR\n"
                          "       assetgen --icons DIR [--catalogue DIR]\n"
                          "       assetgen --web-icons DIR [--catalogue DIR]\n"
                          "       assetgen --sound-sheet PAGE.html [--assets DIR] [--catalogue DIR]\n");
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     GeneratorOptions options;
     options.catalogueDir = ASSETGEN_DEFAULT_CATALOGUE;
     options.outDir = "assets-out";
-    std::string sheets, icons, webIcons, soundSheet, madeSounds;
+    std::string sheets, icons, webIcons, soundSheet, madeSounds, screenSheet, shots;
     bool checklistGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") return usage(), 0;
         if (arg != "--catalogue" && arg != "--checklist" && arg != "--out" && arg != "--only" &&
             arg != "--threads" && arg != "--contact-sheets" && arg != "--icons" && arg != "--web-icons" &&
-            arg != "--sound-sheet" && arg != "--assets") {
+            arg != "--sound-sheet" && arg != "--assets" && arg != "--screen-sheet" && arg != "--shots") {
             std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
             return usage();
         }
@@ -69,8 +71,19 @@ int main(int argc, char** argv) {
             soundSheet = v;
         else if (arg == "--assets")
             madeSounds = v;
+        else if (arg == "--screen-sheet")
+            screenSheet = v;
+        else if (arg == "--shots")
+            shots = v;
         else
             sheets = v;
+    }
+    if (!screenSheet.empty() || !shots.empty()) {
+        if (screenSheet.empty() || shots.empty()) {
+            std::fprintf(stderr, "assetgen: --screen-sheet and --shots go together\n");
+            return usage();
+        }
+        return writeScreenSheet(shots, screenSheet);
     }
     if (!checklistGiven) options.checklist = options.catalogueDir + "/checklist.txt";
     if (!icons.empty()) {
