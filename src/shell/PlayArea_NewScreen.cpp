@@ -65,7 +65,7 @@ bool PlayArea_NewScreen::init() {
     placeLeastPlayedFirst(levels, levels.levelSlots);
 
     closeButton = Button::create("close_button.png", "close_button.png");
-    // In the bite the frame's art leaves for it at the top right corner.
+    // In the socket the frame's art leaves for it at the top right corner.
     closeButton->setPosition(kit::designPoint(listframe::kPlayAreaCloseX, listframe::kPlayAreaCloseY));
     closeButton->addTouchEventListener([this](Ref* s, TouchEventType t) { CloseButton_OnButtonClick(s, t); });
     addChild(closeButton);

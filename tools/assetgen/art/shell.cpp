@@ -72,11 +72,11 @@ void candySky(cairo_t* cr, const ImageRequest& req, Color top, Color bottom, int
 
 // ----------------------------------------------------------------------------------------- [LIST FRAMES]
 // The level list's frame as it stands on the screen (top-left origin): a candy panel, the light well the
-// cards scroll in, the scroll track on a wide right rim, and on the play-area menu a bite out of the top
-// right corner where the close button sits.
+// cards scroll in, the scroll track on a wide right rim, and on the play-area menu a round socket at the
+// top right corner where the close button sits, cut out of the panel.
 struct ListFrame {
     Box outer, well, track;
-    double notchX = 0, notchY = 0, notchR = 0; // no bite when notchR is 0
+    double notchX = 0, notchY = 0, notchR = 0; // no socket when notchR is 0
 };
 
 Box onScreen(const listframe::Place& p) {
@@ -93,7 +93,7 @@ Pt at(const listframe::Place& p) {
 ListFrame levelsFrame() {
     return {{11, 441, 746, 575}, {30, 491, 636, 509}, onScreen(listframe::kLevelsTrack)};
 }
-// The play-area menu's list window spans rows 244..974, its cards x 60..650; the bite round the close
+// The play-area menu's list window spans rows 244..974, its cards x 60..650; the socket round the close
 // button reaches past the frame's right edge, so no sliver of rim is left beside it.
 ListFrame playAreaFrame() {
     return {{11, 196, 746, 820},
@@ -126,17 +126,12 @@ void drawListFrame(cairo_t* cr, const ListFrame& f, Pt origin) {
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, f.outer, radius); }, f.outer, pal::purple,
                {7, false, 0, 0.25});
     cairo_restore(cr);
-    if (f.notchR > 0) { // the bite's own rim, inside the panel only
-        cairo_save(cr);
-        cairo_new_path(cr);
-        roundedRect(cr, f.outer, radius);
-        cairo_clip(cr);
+    if (f.notchR > 0) { // a pale socket: the close button sits in it with room to spare
         cairo_new_path(cr);
         circle(cr, f.notchX, f.notchY, f.notchR);
+        fillRadial(cr, f.notchX, f.notchY - 10, f.notchR, rgb(0xfff6fb), rgb(0xf1e3ff));
         stroke(cr, 7);
-        cairo_restore(cr);
     }
-    cairo_new_path(cr);
     // The soft light on the top rim.
     cairo_save(cr);
     outsideNotch(cr);
@@ -173,7 +168,7 @@ void drawListFrame(cairo_t* cr, const ListFrame& f, Pt origin) {
     const double railX = f.track.cx();
     candyShape(cr, [&](cairo_t* c) { star(c, railX, f.track.y - 34, 17, 8); },
                centredBox(railX, f.track.y - 34, 34, 34), pal::yellow, {3.5, true, 0, 0.2});
-    // Studs along the top rim, clear of the bite.
+    // Studs along the top rim, clear of the socket.
     const double studY = (f.outer.y + f.well.y) / 2 - 2;
     for (int i = 0; i < 9; ++i) {
         const double x = f.outer.x + 56 + i * (f.well.right() - f.outer.x - 90) / 8;
