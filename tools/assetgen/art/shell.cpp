@@ -951,12 +951,14 @@ constexpr double kExitCardTop = 440, kExitCardLeft = 174, kExitButtonRow = 268;
 constexpr double kExitBunnyX = 384, kExitBunnyY = 404, kExitBunnySize = 170;
 
 ASSET_DRAWER(exit_shade) {
-    // A calm night-lilac backdrop, nearly opaque so the busy list behind it falls quiet, lit softly where
-    // the card and the bunny are; a darker tray at the bottom under the strip of levels.
+    // A calm night-lilac backdrop, opaque so nothing of the busy level list shows behind the question,
+    // lit softly where the card and the bunny are; a darker tray at the bottom under the strip of levels.
     Box all = canvas(req);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, all.w, all.h);
-    fillVertical(cr, 0, all.h, withAlpha(rgb(0x3a2466), 0.86), withAlpha(rgb(0x2a1850), 0.9));
+    fillVertical(cr, 0, all.h, rgb(0x4a2f7a), rgb(0x2f1c58));
+    Rng dots(seedOf(req.file, 1));
+    bokeh(cr, all, dots, 14, withAlpha(pal::lilac, 0.12), 30, 90);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, all.w, all.h);
     fillRadial(cr, all.cx(), 560, 420, withAlpha(rgb(0xd8bcff), 0.45), withAlpha(rgb(0xd8bcff), 0));
