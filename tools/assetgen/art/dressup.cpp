@@ -893,17 +893,10 @@ ASSET_DRAWER(dress_bg) {
     // Arched window.
     auto [wx, wy] = design(req, 384, 640);
     Box win = centredBox(wx, wy, 360, 520);
-    auto arch = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_move_to(c, win.x, win.bottom());
-        cairo_line_to(c, win.x, win.y + win.w / 2);
-        cairo_arc(c, win.cx(), win.y + win.w / 2, win.w / 2, kPi, 2 * kPi);
-        cairo_line_to(c, win.right(), win.bottom());
-        cairo_close_path(c);
-    };
-    softShadow(cr, arch, 0, 10, 18);
+    auto windowArch = [&](cairo_t* c) { arch(c, win); };
+    softShadow(cr, windowArch, 0, 10, 18);
     cairo_new_path(cr);
-    arch(cr);
+    windowArch(cr);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     skyGradient(cr, win, rgb(0x8fd8ff), rgb(0xe2f6ff));
@@ -914,10 +907,10 @@ ASSET_DRAWER(dress_bg) {
     hill(cr, win, win.bottom() - 80, 20, 1.2, rgb(0xa8e88a));
     cairo_restore(cr);
     cairo_new_path(cr);
-    arch(cr);
+    windowArch(cr);
     stroke(cr, 18, rgb(0xffffff));
     cairo_new_path(cr);
-    arch(cr);
+    windowArch(cr);
     stroke(cr, 5);
     cairo_new_path(cr);
     cairo_move_to(cr, win.cx(), win.y);

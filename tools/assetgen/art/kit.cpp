@@ -166,6 +166,15 @@ void heart(cairo_t* cr, double cx, double cy, double w, double h) {
     cairo_close_path(cr);
 }
 
+void arch(cairo_t* cr, Box b) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, b.x, b.bottom());
+    cairo_line_to(cr, b.x, b.y + b.w / 2);
+    cairo_arc(cr, b.cx(), b.y + b.w / 2, b.w / 2, kPi, 2 * kPi);
+    cairo_line_to(cr, b.right(), b.bottom());
+    cairo_close_path(cr);
+}
+
 void cloud(cairo_t* cr, Box b) {
     // Bumps as overlapping circles give a union path when filled with the winding rule.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

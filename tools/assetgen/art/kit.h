@@ -106,6 +106,8 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 void heart(cairo_t* cr, double cx, double cy, double w, double h);
 // Fluffy cloud filling the box (flat-ish bottom, bumps on top).
 void cloud(cairo_t* cr, Box b);
+// A round-topped arch filling the box, like a door or a window: straight sides under a half circle.
+void arch(cairo_t* cr, Box b);
 void polygon(cairo_t* cr, const std::vector<Pt>& pts, bool close = true);
 // Smooth closed curve through the points (Catmull-Rom turned into Bezier segments).
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& pts);

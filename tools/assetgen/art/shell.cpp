@@ -1043,11 +1043,7 @@ ASSET_DRAWER(exit_yes) {
     stroke(cr, 3, withAlpha(pal::outline, 0.55));
     Box door = centredBox(b.cx() - 4, b.cy() + 1, 18, 26);
     cairo_new_path(cr);
-    cairo_move_to(cr, door.x, door.bottom());
-    cairo_line_to(cr, door.x, door.y + door.w / 2);
-    cairo_arc(cr, door.cx(), door.y + door.w / 2, door.w / 2, kPi, 2 * kPi);
-    cairo_line_to(cr, door.right(), door.bottom());
-    cairo_close_path(cr);
+    arch(cr, door);
     fillFlat(cr, rgb(0xb7a6cf));
     stroke(cr, 2.5, withAlpha(pal::outline, 0.6));
     cairo_new_path(cr);
