@@ -89,14 +89,14 @@ Pt at(const listframe::Place& p) {
 }
 
 // The list window of the level select starts at row 491 (its bottom is below the screen) and its cards
-// span x 52..642; the frame ends 8 rows above the screen's bottom.
+// span x 52..642 and rest above row 997; the frame ends 5 rows above the screen's bottom.
 ListFrame levelsFrame() {
-    return {{11, 441, 746, 575}, {30, 491, 636, 509}, onScreen(listframe::kLevelsTrack)};
+    return {{8, 441, 752, 578}, {28, 491, 638, 513}, onScreen(listframe::kLevelsTrack)};
 }
 // The play-area menu's list window spans rows 244..974, its cards x 60..650; the socket round the close
 // button reaches past the frame's right edge, so no sliver of rim is left beside it.
 ListFrame playAreaFrame() {
-    return {{11, 196, 746, 820},
+    return {{8, 196, 752, 823},
             {36, 244, 632, 730},
             onScreen(listframe::kPlayAreaTrack),
             listframe::kPlayAreaCloseX,
