@@ -14,13 +14,14 @@ for tool in "$game" "$assetgen"; do
     [[ -x $tool ]] || { echo "contact-sheet: $tool is missing; build first (cmake --build --preset dev)" >&2; exit 1; }
 done
 
-# name, the script in bench/data, the game time (seconds since launch) of the screen's busiest moment.
+# name, the script in bench/data, the game time (seconds since launch) of the screen's busiest moment
+# (the alphabet half popped, so the sheet shows its fresh letters and its popped ones).
 screens=(
     "01-splash splash 5.0"          "02-title title 10.5"          "03-levels levels 12.0"
     "04-level1-phone level1 16.15"  "05-level2-chat level2 51.0"   "06-level3-heart level3 15.65"
     "07-level4-flying level4 15.1"  "08-level5-fireworks level5 14.95" "09-level6-colouring level6 15.2"
     "10-level7-toys level7 23.3"    "11-level8-drums level8 18.6"  "12-level9-colour-popit level9 30.1"
-    "13-level10-dressup level10 21.3" "14-level11-animals level11 19.6" "15-level12-alphabet level12 34.45"
+    "13-level10-dressup level10 21.3" "14-level11-animals level11 19.6" "15-level12-alphabet level12 24.1"
     "16-loading loading 18.8"       "17-playarea playarea 15.3"    "18-exitpopup exitpopup 17.8"
 )
 
