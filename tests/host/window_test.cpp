@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -161,22 +162,21 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
     ASSERT_TRUE(waitFor([&] { return onScreen("MainScreen"); }, 30s));
     std::this_thread::sleep_for(1s);
 
-    // More games goes behind the parental gate; a wrong answer opens nothing.
+    // More games goes behind the parental gate; a wrong key opens nothing.
     click(win, {65, 970});
     std::smatch m;
     std::string err;
     ASSERT_TRUE(waitFor(
         [&] {
             err = slurp(dir / "stderr.txt");
-            return std::regex_search(err, m, std::regex("= \\? \\(choices (\\d+), (\\d+), (\\d+)\\)"));
+            return std::regex_search(err, m, std::regex("type [a-z -]+ \\((\\d+)\\) on keys ([\\d ]+)"));
         },
         20s))
         << err;
-    std::smatch terms;
-    ASSERT_TRUE(std::regex_search(err, terms, std::regex("(\\d+) \\+ (\\d+) = \\?")));
-    int right = std::stoi(terms[1]) + std::stoi(terms[2]);
-    size_t wrong = std::stoi(m[1]) != right ? 0 : 1;
-    click(win, host::VisibleJava::buttonCentre(wrong, 4));
+    std::string number = m[1], keys = m[2];
+    keys.erase(std::remove(keys.begin(), keys.end(), ' '), keys.end());
+    size_t wrong = keys[0] != number[0] ? 0 : 1;
+    click(win, host::VisibleJava::gateKeyCentre(wrong));
     ASSERT_TRUE(waitFor(
         [&] { return slurp(dir / "stderr.txt").find("wrong answer, nothing opened") != std::string::npos; },
         20s));
