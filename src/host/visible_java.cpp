@@ -357,16 +357,26 @@ void VisibleJava::openUnlockCard() {
     openCard(std::move(c));
 }
 
-// The friend's hello: no ad, no words to read, a character that waves and giggles, over in 2.5 s.
+// The friend's hello: no ad, no words to read, a character that waves and laughs, over in 2.5 s. The
+// friends take turns: the title's princess, then its smiling phone. Both are art every screen has read
+// (the browser holds it from the start).
 void VisibleJava::openFriendCard() {
+    struct Friend {
+        const char* picture;
+        const char* sound;
+    };
+    static constexpr Friend friends[] = {{"MS_M_Princess.png", "Girl_Happy_Giggle.mp3"},
+                                         {"MS_M_Mobile.png", "boy_happy_01.mp3"}};
+    const Friend& f = friends[friendsMet_++ % std::size(friends)];
     Card c;
     c.title = "Hello from a friend";
     c.friendly = true;
     c.tapCloses = true;
+    c.picture = f.picture;
     c.closeAt = now_ + kFriendSeconds;
     openCard(std::move(c));
     // A sound of the Java side's own: the game's sounds, their ids and the trace do not hear of it.
-    engine::audio().playAside("Girl_Happy_Giggle.mp3", 1.0f);
+    engine::audio().playAside(f.sound, 1.0f);
 }
 
 std::string VisibleJava::numberInWords(int n) {
@@ -549,7 +559,7 @@ float easeOutBack(float p) {
 
 } // namespace
 
-// A light veil, slowly turning sun rays, the princess popping up to wave, "Yay!" and twinkling stars.
+// A light veil, slowly turning sun rays, the friend popping up to wave, "Yay!" and twinkling stars.
 void VisibleJava::drawFriend(engine::Node* root) {
     root->addChild(solid({0, 0, kDesignW, kDesignH}, {255, 236, 246}, 210));
     rays_ = engine::Node::create();
@@ -570,7 +580,7 @@ void VisibleJava::drawFriend(engine::Node* root) {
         root->addChild(star);
         sparkles_.push_back(star);
     }
-    friend_ = engine::Sprite::create("MS_M_Princess.png");
+    friend_ = engine::Sprite::create(cards_.back().picture);
     if (friend_) {
         friend_->setAnchorPoint({0.5f, 0.5f});
         root->addChild(friend_);

@@ -3,15 +3,15 @@
 // 0), interstitials ready from the start and shown as nothing, no icon, rectangle or native ad, no
 // rating prompt, and a rewarded video (a locked dress-up item) is a short "unlocking" card after which
 // the reward arrives through the game's entry points from a thread of its own. The video buttons'
-// sponsor video is a friend's hello instead: the princess pops up, waves and giggles for 2.5 s (a tap
-// closes it sooner). The more-apps page stays behind the grown-ups' gate: a three-digit number written
-// in words, typed on a keypad whose keys sit in a new order each time; a wrong key closes it. With
-// showAds every ad gets a visible stand-in drawn over the game's frame: a top banner strip of about 8 %
-// of the frame, framed boxes where the game leaves room for icon, rectangle and native ads (the native
-// one only while the level select or the loading screen is up), full-frame cards for interstitial,
-// overlay, app-open and sponsor-video ads, a 5 s rewarded video, and the gate before the rating prompt
-// too. A card closes by itself when the game changes screen. Main thread only (the game calls Java
-// from there).
+// sponsor video is a friend's hello instead: the princess or the smiling phone pops up, waves and
+// laughs for 2.5 s (a tap closes it sooner). The more-apps page stays behind the grown-ups' gate: a
+// three-digit number written in words, typed on a keypad whose keys sit in a new order each time; a
+// wrong key closes it. With showAds every ad gets a visible stand-in drawn over the game's frame: a
+// top banner strip of about 8 % of the frame, framed boxes where the game leaves room for icon,
+// rectangle and native ads (the native one only while the level select or the loading screen is up),
+// full-frame cards for interstitial, overlay, app-open and sponsor-video ads, a 5 s rewarded video,
+// and the gate before the rating prompt too. A card closes by itself when the game changes screen.
+// Main thread only (the game calls Java from there).
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "host/app.h"
@@ -98,6 +98,7 @@ class VisibleJava {
         std::string digits;       // the gate's number, typed one digit after the other
         size_t typed = 0;
         bool tapCloses = false;      // any tap closes it (the friend's hello)
+        std::string picture;         // the friend's
         std::string lockedText;      // a locked button's text ("Close in %d")
         const void* scene = nullptr; // the game's screen it belongs to, once the game settled on one
         std::function<void()> onClosedByScreen; // the game changed screen under it
@@ -143,6 +144,7 @@ class VisibleJava {
     uint64_t look_ = 0;
     std::string shownText_; // the countdown texts drawn last, to notice a change
     engine::RefPtr<engine::Node> overlay_;
+    size_t friendsMet_ = 0;
     // The friend's hello: its moving parts, children of the overlay, posed anew every frame.
     engine::Node* friend_ = nullptr;
     engine::Node* cheer_ = nullptr;
