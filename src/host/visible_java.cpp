@@ -8,7 +8,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/label.h"
-#include "engine/portable_math.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -178,7 +177,7 @@ void VisibleJava::update(double now) {
         closeTop();
         return;
     }
-    if (friend_ && top.tapCloses) {
+    if (rays_ && top.tapCloses) {
         animateFriend();
         ++look_; // the same nodes, posed anew
     }
