@@ -21,6 +21,10 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
     return id;
 }
 
+void AudioEngine::playAside(const std::string& file, float volume) {
+    startSound(nextAsideId_--, file, false, volume);
+}
+
 void AudioEngine::preload(const std::string& file) {
     preloadSound(file);
     recorder().soundPreload(file);

@@ -14,6 +14,10 @@ class AudioEngine {
     virtual ~AudioEngine() = default;
 
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
+    // A one-shot of the host's own (a card the Java side shows), heard like the game's sounds but not
+    // one of them: it takes no id of the game's, is in no state the game can ask about and is not
+    // reported. Stop-all and pause-all still cover it.
+    void playAside(const std::string& file, float volume = 1.0f);
     void preload(const std::string& file);
     // True for a looping sound that is playing or paused.
     bool isLooping(int id) const;
@@ -48,6 +52,7 @@ class AudioEngine {
         double remaining = -1; // seconds left of a one-shot; loops: -1
     };
     int nextId_ = 1;
+    int nextAsideId_ = -1; // the host's own sounds count down, apart from the game's
     std::map<int, Sound> sounds_;
 };
 

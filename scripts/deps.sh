@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libpixman-1-dev libcairo2-dev libfreetype-dev libpng-dev libdeflate-dev libpugixml-dev nlohmann-json3-dev
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev flite pocketsphinx pocketsphinx-en-us
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
-      libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
+      libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils x11-apps
       clang libclang-rt-dev
       dpkg-dev lintian appstream man-db
       emscripten node-acorn meson autotools-dev patch xz-utils

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <pixman.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -61,6 +62,51 @@ bool onlySoftwareGl(SDL_Window* window) {
 #else
     (void)window;
     return false;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window a window property names (0 when none, or when the window it names is gone).
+::Window windowProperty(Display* d, ::Window of, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(d, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return named;
+}
+#endif
+
+// Whether someone turns a full-screen request into a window of the display's size. On X that is the
+// window manager, when there is one (its check window names itself, so one that has gone does not
+// count); with none the X window keeps its size whatever SDL believes. Elsewhere the system does.
+bool systemMakesFullScreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOYPHONE_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    XSync(d, False);
+    auto* previous = XSetErrorHandler(ignoreXError); // a check window gone meanwhile is no error
+    ::Window wm = windowProperty(d, DefaultRootWindow(d), check);
+    bool alive = wm != 0 && windowProperty(d, wm, check) == wm;
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return alive;
+#else
+    (void)window;
+    return true;
 #endif
 }
 
@@ -207,9 +253,29 @@ void SdlWindow::presentSurface(const uint32_t* pixels, int stride, PixelBox chan
 
 void SdlWindow::toggleFullscreen() {
     if (!window_) return;
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     full_ = true;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (full || (!coveringDisplay_ && systemMakesFullScreen(window_))) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody would resize the window: it covers the display itself, as a borderless window, and goes
+    // back to where it was. SDL hears of the new size from the X server, so the picture follows it.
+    if (!coveringDisplay_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    }
+    coveringDisplay_ = !coveringDisplay_;
 }
 
 Size SdlWindow::size() const {

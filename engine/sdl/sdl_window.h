@@ -40,6 +40,8 @@ class SdlWindow {
     bool invalidated() const { return full_; } // the next present draws the whole window
     bool vsync() const { return vsync_; }
     bool softwarePath() const { return !texture_; }
+    // Full screen and back. Where nothing would resize the window for it (an X server without a
+    // window manager) the window itself covers the display, borderless, and goes back afterwards.
     void toggleFullscreen();
     Size size() const;    // in the units of mouse events
     Rect picture() const; // where the frame lies in the window, same units, top-left origin
@@ -53,6 +55,10 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool ok_ = false, videoStarted_ = false, vsync_ = false, full_ = true;
+    bool coveringDisplay_ = false; // full screen made by the window itself
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_; // where it was before
     double aspect_ = 0.75;
     int frameW_, frameH_;
     Size firstSize_;

@@ -1,13 +1,15 @@
 // [SECTION] The Java methods and what each shows
 // [SECTION] Time: ads become ready, countdowns, cards that close themselves
 // [SECTION] Touches on cards and stand-ins
-// [SECTION] Cards: ad, short, rewarded, parental gate
+// [SECTION] Cards: ad, short, rewarded, the friend's hello, the grown-ups' gate
 // [SECTION] Drawing with the engine's own sprites and labels
 #include "host/visible_java.h"
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/renderer.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "host/session_record.h"
@@ -25,10 +27,13 @@ constexpr double kAdLock = 5.0;        // an interstitial's close button wakes u
 constexpr double kRewardSeconds = 5.0;
 constexpr double kRewardReload = 2.0;
 constexpr double kUnlockSeconds = 1.5; // the ad-free game's stand-in for a rewarded video
+constexpr double kFriendSeconds = 2.5; // the friend's hello the video buttons bring
+constexpr size_t kGateKeys = 10;
 constexpr float kBannerShare = 0.08f;
 const char* const kFont = "JungleAdventurer.ttf";
 
 const engine::Rect kCard{84, 312, 600, 400};
+const engine::Rect kGateCard{84, 192, 600, 640}; // room for the number, what is typed, the keypad
 // Where the game leaves room: the rectangle between the exit pop-up's title and its card, the native
 // ad in the level select's empty upper half, both clear of every button.
 const engine::Rect kRectangleAd{234, 594, 300, 250};
@@ -36,6 +41,13 @@ const engine::Rect kNativeAd{84, 654, 600, 150};
 
 int secondsLeft(double until, double now) {
     return std::max(0, static_cast<int>(std::ceil(until - now)));
+}
+
+// The screens the game shows a native ad on; anywhere else it would cover the game.
+bool nativeAdScreen(const engine::Scene* scene) {
+    if (!scene) return false;
+    const std::string name = scene->sceneClassName();
+    return name == "LevelScreen" || name == "LoadingScreen_Complete";
 }
 
 } // namespace
@@ -93,7 +105,10 @@ void VisibleJava::onCall(const JavaMethod& m, const std::vector<engine::JavaValu
     } else if (name == "AppOpenMethod") {
         if (ads) openShortCard("App-open ad", "An app-open ad would show here.", 2.5);
     } else if (name == "showVideoSponsorAdsMethod") {
-        if (ads) openShortCard("Sponsor video", "The maker's own video would play here.", 4.0);
+        if (ads)
+            openShortCard("Sponsor video", "The maker's own video would play here.", 4.0);
+        else
+            openFriendCard(); // the video button a child tapped answers with a hello of its own
     } else if (name == "bannerAdTop") {
         banner_ = ads;
         if (ads) answer("bannerHeight", std::to_string(std::lround(config_.frame.height * kBannerShare)));
@@ -137,6 +152,7 @@ bool VisibleJava::shows() const {
 void VisibleJava::update(double now) {
     now_ = now;
     closeOnScreenChange();
+    hideNativeOffItsScreens();
     if (config_.showAds && !adsReady_ && now >= kAdsReadyAfter) {
         adsReady_ = true;
         answer("isLoadinterstitialAd", "YES");
@@ -160,6 +176,10 @@ void VisibleJava::update(double now) {
     if (top.closeAt >= 0 && now >= top.closeAt) {
         closeTop();
         return;
+    }
+    if (rays_ && top.tapCloses) {
+        animateFriend();
+        ++look_; // the same nodes, posed anew
     }
     // Countdowns change the picture once a second.
     std::string shown;
@@ -187,6 +207,16 @@ void VisibleJava::closeOnScreenChange() {
 
 // [SECTION] Touches on cards and stand-ins
 
+// The game shows its native ad on the level select and the loading screen and hides it when it leaves
+// them for a level, but not when the back key goes from the list to the title: the Java side hides it
+// as soon as the game has settled on any other screen.
+void VisibleJava::hideNativeOffItsScreens() {
+    auto& director = engine::Director::instance();
+    if (!native_ || director.isSceneChangePending() || nativeAdScreen(director.getRunningScene())) return;
+    native_ = false;
+    changed();
+}
+
 bool VisibleJava::touchBegan(Point p) {
     engine::Vec2 at{p.x, p.y};
     if (!cards_.empty()) {
@@ -204,6 +234,10 @@ bool VisibleJava::touchBegan(Point p) {
 
 void VisibleJava::touchEnded(Point p) {
     if (cards_.empty()) return;
+    if (cards_.back().tapCloses) {
+        closeTop();
+        return;
+    }
     engine::Vec2 at{p.x, p.y};
     for (const auto& b : cards_.back().buttons) {
         if (b.box.containsPoint(at) && b.box.containsPoint(pressed_) && now_ >= b.enabledAt) {
@@ -223,7 +257,8 @@ std::vector<int> VisibleJava::gateChoices() const {
 }
 
 int VisibleJava::gateAnswer() const {
-    return cards_.empty() ? -1 : cards_.back().answer;
+    if (cards_.empty() || cards_.back().typed >= cards_.back().digits.size()) return -1;
+    return cards_.back().digits[cards_.back().typed] - '0';
 }
 
 Point VisibleJava::cardButton(size_t i) const {
@@ -232,10 +267,11 @@ Point VisibleJava::cardButton(size_t i) const {
     return {b.midX(), b.midY()};
 }
 
-// [SECTION] Cards: ad, short, rewarded, parental gate
+// [SECTION] Cards: ad, short, rewarded, the friend's hello, the grown-ups' gate
 
 void VisibleJava::openCard(Card card) {
     card.opened = now_;
+    if (card.box.size.width <= 0) card.box = kCard;
     say_("Java side: " + card.title);
     cards_.push_back(std::move(card));
     changed();
@@ -247,16 +283,25 @@ void VisibleJava::closeTop() {
     changed();
 }
 
+// Two rows of five keys, the cancel button centred under them.
+engine::Rect VisibleJava::gateKeyBox(size_t index) {
+    if (index >= kGateKeys) return {kGateCard.midX() - 150, kGateCard.minY() + 24, 300, 72};
+    const float gap = 12, w = (kGateCard.size.width - 40 - 4 * gap) / 5, h = 84;
+    float x = kGateCard.minX() + 20 + static_cast<float>(index % 5) * (w + gap);
+    float y = kGateCard.minY() + 228 - static_cast<float>(index / 5) * (h + gap);
+    return {x, y, w, h};
+}
+
+Point VisibleJava::gateKeyCentre(size_t index) {
+    engine::Rect b = gateKeyBox(index);
+    return {b.midX(), b.midY()};
+}
+
 engine::Rect VisibleJava::buttonBox(size_t index, size_t count) {
     const float gap = 20, inner = kCard.size.width - 40;
     float w = (inner - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
     float x = kCard.minX() + 20 + static_cast<float>(index) * (w + gap);
     return {x, kCard.minY() + 24, w, 72};
-}
-
-Point VisibleJava::buttonCentre(size_t index, size_t count) {
-    engine::Rect b = buttonBox(index, count);
-    return {b.midX(), b.midY()};
 }
 
 VisibleJava::Button VisibleJava::button(size_t index, size_t count, const std::string& text,
@@ -311,41 +356,92 @@ void VisibleJava::openUnlockCard() {
     openCard(std::move(c));
 }
 
+// The friend's hello: no ad, no words to read, a character that waves and laughs, over in 2.5 s. The
+// friends take turns: the title's princess, then its smiling phone. Both are art every screen has read
+// (the browser holds it from the start).
+void VisibleJava::openFriendCard() {
+    struct Friend {
+        const char* picture;
+        const char* sound;
+    };
+    static constexpr Friend friends[] = {{"MS_M_Princess.png", "Girl_Happy_Giggle.mp3"},
+                                         {"MS_M_Mobile.png", "boy_happy_01.mp3"}};
+    const Friend& f = friends[friendsMet_++ % std::size(friends)];
+    Card c;
+    c.title = "Hello from a friend";
+    c.friendly = true;
+    c.tapCloses = true;
+    c.picture = f.picture;
+    c.closeAt = now_ + kFriendSeconds;
+    openCard(std::move(c));
+    // A sound of the Java side's own: the game's sounds, their ids and the trace do not hear of it.
+    engine::audio().playAside(f.sound, 1.0f);
+}
+
+std::string VisibleJava::numberInWords(int n) {
+    static const char* const ones[] = {"",        "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    n = std::clamp(n, 100, 999);
+    std::string words = std::string(ones[n / 100]) + " hundred";
+    int rest = n % 100;
+    if (rest == 0) return words;
+    words += " and ";
+    if (rest < 20) return words + ones[rest];
+    words += tens[rest / 10];
+    if (rest % 10) words += std::string("-") + ones[rest % 10];
+    return words;
+}
+
+// A number a grown-up reads and a small child cannot, typed on ten keys that change places every time:
+// a child tapping at random gets through about once in two thousand tries, and no key is always right.
 void VisibleJava::openGate(const std::string& title, const std::string& body) {
-    std::uniform_int_distribution<int> term(2, 9);
-    int a = term(gateRandom_), b = term(gateRandom_);
+    int number = std::uniform_int_distribution<int>(100, 999)(gateRandom_);
     Card c;
     c.title = "For grown-ups";
-    c.body = "What is " + std::to_string(a) + " + " + std::to_string(b) + "?";
-    c.answer = a + b;
-    c.choices = {a + b - 1, a + b, a + b + 1};
+    c.body = "Type the number " + numberInWords(number);
+    c.box = kGateCard;
+    c.digits = std::to_string(number);
+    for (int d = 0; d < static_cast<int>(kGateKeys); ++d)
+        c.choices.push_back(d);
     std::shuffle(c.choices.begin(), c.choices.end(), gateRandom_);
-    for (size_t i = 0; i < c.choices.size(); ++i) {
-        int choice = c.choices[i];
-        c.buttons.push_back(button(i, 4, std::to_string(choice), [this, choice, right = a + b, title, body] {
-            closeTop();
-            if (choice != right) {
-                say_("Java side: parental gate: wrong answer, nothing opened");
-                return;
-            }
-            if (config_.open) {
-                config_.open(title);
-                return;
-            }
-            Card shown;
-            shown.title = title;
-            shown.body = body;
-            shown.buttons.push_back(button(0, 1, "OK", [this] { closeTop(); }));
-            openCard(std::move(shown));
-        }));
+    std::string keys;
+    for (size_t i = 0; i < kGateKeys; ++i) {
+        int digit = c.choices[i];
+        keys += (keys.empty() ? "" : " ") + std::to_string(digit);
+        c.buttons.push_back({gateKeyBox(i), std::to_string(digit),
+                             [this, digit, title, body] { gateKey(digit, title, body); }, 0});
     }
-    c.buttons.push_back(button(3, 4, "Cancel", [this] { closeTop(); }));
-    std::string choices;
-    for (int v : c.choices)
-        choices += (choices.empty() ? "" : ", ") + std::to_string(v);
-    say_("Java side: parental gate before '" + title + "': " + std::to_string(a) + " + " + std::to_string(b) +
-         " = ? (choices " + choices + ")");
+    c.buttons.push_back({gateKeyBox(kGateKeys), "Cancel", [this] { closeTop(); }, 0});
+    say_("Java side: parental gate before '" + title + "': type " + numberInWords(number) + " (" + c.digits +
+         ") on keys " + keys);
     openCard(std::move(c));
+}
+
+void VisibleJava::gateKey(int digit, const std::string& title, const std::string& body) {
+    Card& gate = cards_.back();
+    if (digit != gateAnswer()) {
+        closeTop();
+        say_("Java side: parental gate: wrong answer, nothing opened");
+        return;
+    }
+    if (++gate.typed < gate.digits.size()) {
+        changed(); // the typed digit shows
+        return;
+    }
+    closeTop();
+    if (config_.open) {
+        config_.open(title);
+        return;
+    }
+    Card shown;
+    shown.title = title;
+    shown.body = body;
+    shown.buttons.push_back(button(0, 1, "OK", [this] { closeTop(); }));
+    openCard(std::move(shown));
 }
 
 // [SECTION] Drawing with the engine's own sprites and labels
@@ -394,6 +490,8 @@ void standIn(engine::Node* root, const engine::Rect& r, const std::string& label
 
 void VisibleJava::rebuild() {
     overlay_ = engine::Node::create();
+    friend_ = cheer_ = rays_ = nullptr;
+    sparkles_.clear();
     engine::Node* root = overlay_.get();
     if (banner_) {
         float h = kDesignH * kBannerShare;
@@ -406,19 +504,31 @@ void VisibleJava::rebuild() {
     if (cards_.empty()) return;
 
     const Card& c = cards_.back();
+    if (c.tapCloses) {
+        drawFriend(root);
+        return;
+    }
     root->addChild(solid({0, 0, kDesignW, kDesignH}, {0, 0, 0}, 150));
     // The ad-free game's own card is a soft pink, the stand-ins plain grey and white.
     const bool own = c.friendly;
-    root->addChild(solid({kCard.minX() - 4, kCard.minY() - 4, kCard.size.width + 8, kCard.size.height + 8},
+    const engine::Rect& box = c.box;
+    root->addChild(solid({box.minX() - 4, box.minY() - 4, box.size.width + 8, box.size.height + 8},
                          own ? engine::Color3B{226, 92, 150} : engine::Color3B{60, 60, 70}, 255));
-    root->addChild(solid(kCard, own ? engine::Color3B{255, 238, 246} : engine::Color3B{255, 255, 255}, 255));
-    root->addChild(text(c.title, 44, {kCard.midX(), kCard.maxY() - (own ? 140 : 60)},
+    root->addChild(solid(box, own ? engine::Color3B{255, 238, 246} : engine::Color3B{255, 255, 255}, 255));
+    root->addChild(text(c.title, 44, {box.midX(), box.maxY() - (own ? 140 : 60)},
                         own ? engine::Color4B{214, 60, 130, 255} : engine::Color4B{40, 40, 60, 255}));
     std::string body = c.body;
     if (c.rewardAt >= 0 && !c.friendly)
         body = "The reward comes in " + std::to_string(secondsLeft(c.rewardAt, now_)) + " s";
-    root->addChild(text(body, 30, {kCard.midX(), kCard.midY() - (own ? 40 : -10)}, {60, 60, 80, 255},
-                        kCard.size.width - 60));
+    const bool gate = !c.digits.empty();
+    float bodyY = gate ? box.maxY() - 140 : box.midY() - (own ? 40 : -10);
+    root->addChild(text(body, 30, {box.midX(), bodyY}, {60, 60, 80, 255}, box.size.width - 60));
+    if (gate) { // what is typed so far, a blank for each digit to come
+        std::string entry;
+        for (size_t i = 0; i < c.digits.size(); ++i)
+            entry += std::string(i ? "  " : "") + (i < c.typed ? c.digits.substr(i, 1) : "_");
+        root->addChild(text(entry, 56, {box.midX(), box.maxY() - 240}, {40, 40, 60, 255}));
+    }
     for (const auto& b : c.buttons) {
         bool live = now_ >= b.enabledAt;
         std::string label = b.text;
@@ -429,8 +539,85 @@ void VisibleJava::rebuild() {
         }
         root->addChild(
             solid(b.box, live ? engine::Color3B{70, 130, 220} : engine::Color3B{165, 165, 175}, 255));
+        float size = gate && label.size() == 1 ? 44 : 26;
         root->addChild(
-            text(label, 26, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255}, b.box.size.width - 8));
+            text(label, size, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255}, b.box.size.width - 8));
+    }
+}
+
+namespace {
+
+const engine::Vec2 kFriendCentre{384, 500};
+
+// Back past the end a little before settling: a pop.
+float easeOutBack(float p) {
+    p = std::clamp(p, 0.0f, 1.0f) - 1;
+    const float k = 1.7f;
+    return 1 + p * p * ((k + 1) * p + k);
+}
+
+} // namespace
+
+// A light veil, slowly turning sun rays, the friend popping up to wave, "Yay!" and twinkling stars.
+void VisibleJava::drawFriend(engine::Node* root) {
+    root->addChild(solid({0, 0, kDesignW, kDesignH}, {255, 236, 246}, 210));
+    rays_ = engine::Node::create();
+    rays_->setPosition(kFriendCentre);
+    for (int i = 0; i < 12; ++i) {
+        engine::Node* ray = solid({0, 0, 900, 68}, {255, 214, 110}, 90);
+        ray->setAnchorPoint({0, 0.5f});
+        ray->setRotation(static_cast<float>(i) * 30);
+        rays_->addChild(ray);
+    }
+    root->addChild(rays_);
+    sparkles_.clear();
+    static const engine::Color3B colours[] = {
+        {255, 200, 40}, {255, 120, 180}, {110, 190, 255}, {170, 120, 255}};
+    for (int i = 0; i < 10; ++i) {
+        engine::Node* star = solid({0, 0, 34, 34}, colours[i % 4], 255);
+        star->setAnchorPoint({0.5f, 0.5f});
+        root->addChild(star);
+        sparkles_.push_back(star);
+    }
+    friend_ = engine::Sprite::create(cards_.back().picture);
+    if (friend_) {
+        friend_->setAnchorPoint({0.5f, 0.5f});
+        root->addChild(friend_);
+    }
+    auto* cheer = engine::Label::createWithTTF("Yay!", kFont, 120, {0, 0}, engine::TextHAlignment::CENTER,
+                                               engine::TextVAlignment::CENTER);
+    cheer->setTextColor({236, 64, 140, 255});
+    cheer->enableShadow({255, 255, 255, 255}, {4, -4});
+    cheer->setAnchorPoint({0.5f, 0.5f});
+    root->addChild(cheer);
+    cheer_ = cheer;
+    animateFriend();
+}
+
+void VisibleJava::animateFriend() {
+    if (cards_.empty() || !cards_.back().tapCloses) return;
+    const float t = static_cast<float>(now_ - cards_.back().opened);
+    const float tau = 6.2831853f;
+    const float out = std::clamp((static_cast<float>(kFriendSeconds) - t) / 0.3f, 0.0f, 1.0f); // the bow
+    rays_->setRotation(t * 18);
+    if (friend_) {
+        float y = -260 + (kFriendCentre.y + 260) * easeOutBack(t / 0.45f);
+        if (t > 0.45f) y += 14 * std::sin(tau * 1.4f * (t - 0.45f));
+        friend_->setPosition({kFriendCentre.x, y});
+        friend_->setRotation(8 * std::sin(tau * 1.1f * t) * std::min(1.0f, t / 0.3f));
+        friend_->setScale(1.15f * out);
+    }
+    cheer_->setPosition({kFriendCentre.x, 850});
+    cheer_->setScale(easeOutBack((t - 0.3f) / 0.35f) * (1 + 0.06f * std::sin(tau * 2 * t)) * out);
+    for (size_t i = 0; i < sparkles_.size(); ++i) {
+        float k = static_cast<float>(i);
+        float angle = (k * 36 + t * 25) * tau / 360;
+        float r = 270 + 24 * std::sin(t * 3 + k);
+        sparkles_[i]->setPosition(
+            {kFriendCentre.x + r * std::cos(angle), kFriendCentre.y + 40 + r * std::sin(angle)});
+        float twinkle = std::fabs(std::sin(3.1415926f * (t * 1.6f + k * 0.37f)));
+        sparkles_[i]->setScale(t < 0.2f ? 0 : (0.35f + 0.9f * twinkle) * out);
+        sparkles_[i]->setRotation(45 + t * 90);
     }
 }
 

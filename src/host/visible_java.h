@@ -2,12 +2,16 @@
 // The window's Java side. By default it answers as a host without ads would: no banner (its height is
 // 0), interstitials ready from the start and shown as nothing, no icon, rectangle or native ad, no
 // rating prompt, and a rewarded video (a locked dress-up item) is a short "unlocking" card after which
-// the reward arrives through the game's entry points from a thread of its own. The more-apps page
-// stays behind a parental gate (a small sum). With showAds every ad gets a visible stand-in drawn over
-// the game's frame: a top banner strip of about 8 % of the frame, framed boxes where the game leaves
-// room for icon, rectangle and native ads, full-frame cards for interstitial, overlay, app-open and
-// sponsor-video ads, a 5 s rewarded video, and the gate before the rating prompt too. A card closes by
-// itself when the game changes screen. Main thread only (the game calls Java from there).
+// the reward arrives through the game's entry points from a thread of its own. The video buttons'
+// sponsor video is a friend's hello instead: the princess or the smiling phone pops up, waves and
+// laughs for 2.5 s (a tap closes it sooner). The more-apps page stays behind the grown-ups' gate: a
+// three-digit number written in words, typed on a keypad whose keys sit in a new order each time; a
+// wrong key closes it. With showAds every ad gets a visible stand-in drawn over the game's frame: a
+// top banner strip of about 8 % of the frame, framed boxes where the game leaves room for icon,
+// rectangle and native ads (the native one only while the level select or the loading screen is up),
+// full-frame cards for interstitial, overlay, app-open and sponsor-video ads, a 5 s rewarded video,
+// and the gate before the rating prompt too. A card closes by itself when the game changes screen.
+// Main thread only (the game calls Java from there).
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "host/app.h"
@@ -64,13 +68,17 @@ class VisibleJava {
 
     // What is up, for the terminal and tests: the top card's title, "" when none.
     std::string topCard() const;
-    // The parental gate's choices and which one is right (-1 when no gate is up).
+    // The grown-ups' gate: its keys' digits in button order, and the digit to type next (-1 when no
+    // gate is up).
     std::vector<int> gateChoices() const;
     int gateAnswer() const;
     // Where the i-th button of the top card sits (design points), for tests that press it.
     Point cardButton(size_t i) const;
-    // The centre of button `index` of a row of `count` on a card.
-    static Point buttonCentre(size_t index, size_t count);
+    // The centre of the gate's key `index` (0..9 its digit keys, left to right and top row first, 10
+    // its cancel button).
+    static Point gateKeyCentre(size_t index);
+    // The number a grown-up reads, "three hundred and forty-six" for 346 (100..999).
+    static std::string numberInWords(int n);
 
   private:
     struct Button {
@@ -85,8 +93,12 @@ class VisibleJava {
         double opened = 0;
         double closeAt = -1;      // closes itself then (< 0: never)
         double rewardAt = -1;     // rewarded video: the reward is earned then
-        std::vector<int> choices; // parental gate
-        int answer = -1;
+        engine::Rect box;         // the card's frame (design points)
+        std::vector<int> choices; // the gate's keys in button order
+        std::string digits;       // the gate's number, typed one digit after the other
+        size_t typed = 0;
+        bool tapCloses = false;      // any tap closes it (the friend's hello)
+        std::string picture;         // the friend's
         std::string lockedText;      // a locked button's text ("Close in %d")
         const void* scene = nullptr; // the game's screen it belongs to, once the game settled on one
         std::function<void()> onClosedByScreen; // the game changed screen under it
@@ -102,12 +114,18 @@ class VisibleJava {
     void openShortCard(const std::string& title, const std::string& body, double seconds);
     void openRewardCard();
     void openUnlockCard();
+    void openFriendCard();
+    void gateKey(int digit, const std::string& title, const std::string& body);
+    void hideNativeOffItsScreens();
     void closeOnScreenChange();
     void changed();
     void openGate(const std::string& title, const std::string& body);
     static engine::Rect buttonBox(size_t index, size_t count);
+    static engine::Rect gateKeyBox(size_t index);
     Button button(size_t index, size_t count, const std::string& text, std::function<void()> onTap);
     void rebuild();
+    void drawFriend(engine::Node* root);
+    void animateFriend();
 
     JavaSide& side_;
     App& app_;
@@ -126,6 +144,12 @@ class VisibleJava {
     uint64_t look_ = 0;
     std::string shownText_; // the countdown texts drawn last, to notice a change
     engine::RefPtr<engine::Node> overlay_;
+    size_t friendsMet_ = 0;
+    // The friend's hello: its moving parts, children of the overlay, posed anew every frame.
+    engine::Node* friend_ = nullptr;
+    engine::Node* cheer_ = nullptr;
+    engine::Node* rays_ = nullptr;
+    std::vector<engine::Node*> sparkles_;
 };
 
 } // namespace host

@@ -124,7 +124,8 @@ const cases = {
     await ctx.close();
   },
 
-  // The ad-free edition: the more-games button asks a grown-up first; only a right answer opens a tab.
+  // The ad-free edition: the more-games button asks a grown-up first (a number in words, typed on keys
+  // that change places); a wrong key opens nothing, only the whole number opens a tab.
   async 'grown-ups gate'() {
     const ctx = await context();
     const page = await t.openPage(ctx, `${server.url}?trace=1`);
@@ -132,20 +133,51 @@ const cases = {
     await page.waitForTimeout(1500); // the title settles before its buttons answer
     const tabs = [];
     ctx.on('page', (p) => tabs.push(p));
+    // The gate's keys: two rows of five on the card, top row first.
+    const key = (i) => t.tap(page, 155.2 + 114.4 * (i % 5), 462 - 96 * Math.floor(i / 5));
     for (const right of [false, true]) {
       const asked = page.watch.lines.length;
       await t.tap(page, 65, 970); // more games
       await page.waitForTimeout(800);
       const line = page.watch.lines.slice(asked).find((l) => l.includes('parental gate before'));
-      const m = line && /(\d+) \+ (\d+) = \? \(choices ([\d, ]+)\)/.exec(line);
+      const m = line && /type [a-z -]+ \((\d+)\) on keys ([\d ]+)/.exec(line);
       check(m, 'no grown-ups gate before the more-games page');
-      const choices = m[3].split(', ').map(Number);
-      const sum = Number(m[1]) + Number(m[2]);
-      const i = choices.findIndex((c) => (c === sum) === right);
-      await t.tap(page, 166.5 + 145 * i, 372); // the card's answer buttons, left to right
-      await page.waitForTimeout(800);
-      check(tabs.length === (right ? 1 : 0), `${right ? 'a right' : 'a wrong'} answer opened ${tabs.length} tabs`);
+      const keys = m[2].trim().split(' ');
+      const digits = right ? [...m[1]] : [keys.find((k) => k !== m[1][0])];
+      for (const digit of digits) {
+        await key(keys.indexOf(digit));
+        await page.waitForTimeout(300);
+      }
+      await page.waitForTimeout(500);
+      check(tabs.length === (right ? 1 : 0), `${right ? 'the right number' : 'a wrong key'} opened ${tabs.length} tabs`);
     }
+    noProblems(page);
+    await ctx.close();
+  },
+
+  // The title's video button answers with a friend's hello that moves, plays no sound the game hears,
+  // and goes with a tap, after which the title plays on.
+  async 'video button hello'() {
+    const ctx = await context();
+    const page = await t.openPage(ctx, `${server.url}?trace=1`);
+    await t.scene(page, 'MainScreen');
+    await page.waitForTimeout(1500);
+    const asked = page.watch.lines.length, mark = page.watch.trace.length;
+    await t.tap(page, 650, 100); // the video button
+    await page.waitForTimeout(500);
+    check(page.watch.lines.slice(asked).some((l) => l.includes('Hello from a friend')), 'the video button did nothing');
+    const middle = () => page.evaluate(() => Array.from(
+      document.getElementById('screen').getContext('2d').getImageData(0, 312, 768, 400).data.filter((_, i) => i % 64 === 0)));
+    const a = await middle();
+    await page.waitForTimeout(300);
+    check(String(await middle()) !== String(a), 'the hello stands still');
+    const sounds = page.watch.trace.slice(mark).filter((e) => e.ev === 'sound').map((e) => e.file);
+    check(String(sounds) === 'tapbutton.mp3', `the game heard ${sounds}`);
+    await t.tap(page, 384, 512); // closes it
+    await page.waitForTimeout(500);
+    const after = page.watch.trace.length;
+    await t.tap(page, 628, 632);
+    await t.scene(page, 'LevelScreen', after);
     noProblems(page);
     await ctx.close();
   },

@@ -60,3 +60,28 @@ TEST(RecordingAudio, OneShotEndsAfterItsLengthOnTheGameClockButNotWhilePaused) {
     a.update(100);
     EXPECT_TRUE(a.isLooping(loop));
 }
+
+// The host's own sound (a card of the Java side's) reaches the backend but not the game: the game's
+// next id, its bookkeeping and the recorder are as if it never played.
+TEST(AudioEngine, ASoundAsideIsHeardButIsNotOneOfTheGames) {
+    struct Backend : RecordingAudio {
+        std::vector<std::pair<int, std::string>> started;
+        void startSound(int id, const std::string& file, bool, float) override {
+            started.emplace_back(id, file);
+        }
+    };
+    testing_support::CaptureRecorder rec;
+    Backend a;
+    int first = a.play("Pop.mp3");
+    a.playAside("Girl_Happy_Giggle.mp3");
+    a.playAside("Girl_Happy_Giggle.mp3");
+    int second = a.play("Pop.mp3");
+    EXPECT_EQ(second, first + 1);
+    ASSERT_EQ(a.started.size(), 4u);
+    EXPECT_EQ(a.started[1].second, "Girl_Happy_Giggle.mp3");
+    EXPECT_LT(a.started[1].first, 0);
+    EXPECT_NE(a.started[1].first, a.started[2].first); // two asides are told apart by the backend
+    EXPECT_FALSE(a.isActive(a.started[1].first));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{"sound Pop.mp3 loop=0 volume=1 id=1",
+                                                    "sound Pop.mp3 loop=0 volume=1 id=2"}));
+}

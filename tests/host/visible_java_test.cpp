@@ -3,8 +3,10 @@
 // the parental gate, cards closing with the screen, and the session record it feeds.
 #include "host/visible_java.h"
 
+#include "engine/capture_recorder.h"
 #include "engine/director.h"
 #include "engine/java.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "host/session_record.h"
 #include "minigames/level_script.h"
@@ -13,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -123,8 +128,10 @@ TEST_F(VisibleJavaTest, RewardedVideoCountsDownThenRewardsFromTheEntryPoints) {
     EXPECT_NE(record.text().find("reward earned\n"), std::string::npos);
 }
 
-TEST_F(VisibleJavaTest, ParentalGateRefusesAWrongAnswerAndOpensOnTheRightOne) {
-    auto pick = [&](bool right) {
+// The grown-ups' gate: the number in words, its digits typed one by one on the keys; a wrong key at any
+// step closes it, cancel closes it, the whole number opens what it guards.
+TEST_F(VisibleJavaTest, ParentalGateRefusesAWrongKeyAndOpensOnTheWholeNumber) {
+    auto key = [&](bool right) {
         auto choices = java.gateChoices();
         auto it = std::find_if(choices.begin(), choices.end(),
                                [&](int c) { return (c == java.gateAnswer()) == right; });
@@ -132,13 +139,69 @@ TEST_F(VisibleJavaTest, ParentalGateRefusesAWrongAnswerAndOpensOnTheRightOne) {
     };
     call(JavaClasses::MainActivity, "Review_Popup", "()V");
     EXPECT_EQ(java.topCard(), "For grown-ups");
-    press(pick(false));
+    ASSERT_EQ(java.gateChoices().size(), 10u);
+    press(key(false));
     EXPECT_EQ(java.topCard(), "");
+    EXPECT_EQ(said.back(), "Java side: parental gate: wrong answer, nothing opened");
+    // Right, right, then wrong: still closed, nothing opened.
     call(JavaClasses::AdBridge, "moreApps", "()V");
-    press(pick(true));
+    press(key(true));
+    press(key(true));
+    EXPECT_EQ(java.topCard(), "For grown-ups");
+    press(key(false));
+    EXPECT_EQ(java.topCard(), "");
+    // Cancel.
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    press(java.cardButton(10));
+    EXPECT_EQ(java.topCard(), "");
+    // The whole number, as the terminal line says it.
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    const std::string line = said[said.size() - 2];
+    for (int i = 0; i < 3; ++i)
+        press(key(true));
     EXPECT_EQ(java.topCard(), "More apps");
     press(java.cardButton(0));
     EXPECT_EQ(java.topCard(), "");
+    EXPECT_NE(line.find("parental gate before 'More apps': type "), std::string::npos) << line;
+}
+
+TEST(GateNumber, InWords) {
+    for (auto [n, words] : {std::pair{100, "one hundred"},
+                            {105, "one hundred and five"},
+                            {119, "one hundred and nineteen"},
+                            {340, "three hundred and forty"},
+                            {346, "three hundred and forty-six"},
+                            {512, "five hundred and twelve"},
+                            {999, "nine hundred and ninety-nine"}})
+        EXPECT_EQ(VisibleJava::numberInWords(n), words) << n;
+}
+
+// A child tapping anywhere at random, 10,000 times: the gate lets at most 1 in 100 through, and no
+// key's place is the right one every time (nor nearly: about one in ten).
+TEST_F(VisibleJavaTest, RandomTappingPassesTheGateAtMostOnceInAHundred) {
+    std::mt19937 child(2024);
+    std::uniform_real_distribution<float> x(0, 768), y(0, 1024);
+    constexpr int kTries = 10000;
+    int passed = 0;
+    std::vector<int> rightAt(10, 0);
+    for (int i = 0; i < kTries; ++i) {
+        call(JavaClasses::AdBridge, "moreApps", "()V");
+        auto choices = java.gateChoices();
+        ++rightAt[size_t(std::find(choices.begin(), choices.end(), java.gateAnswer()) - choices.begin())];
+        while (java.topCard() == "For grown-ups")
+            press({x(child), y(child)});
+        if (java.topCard() == "More apps") {
+            ++passed;
+            press(java.cardButton(0));
+        }
+        ASSERT_EQ(java.topCard(), "");
+    }
+    EXPECT_LE(passed, kTries / 100);
+    for (size_t k = 0; k < rightAt.size(); ++k) {
+        EXPECT_LT(rightAt[k], kTries / 5) << "key " << k << " is right too often";
+        EXPECT_GT(rightAt[k], kTries / 20) << "key " << k << " is hardly ever right";
+    }
+    std::printf("random tapping passed the gate %d times in %d\n", passed, kTries);
 }
 
 TEST_F(AdFreeTest, AnswersAsAHostWithoutAdsAndShowsNothing) {
@@ -152,7 +215,6 @@ TEST_F(AdFreeTest, AnswersAsAHostWithoutAdsAndShowsNothing) {
                                {JavaClasses::AdBridge, "ShowAlertAD"},
                                {JavaClasses::AdBridge, "showRectangleBanner"},
                                {JavaClasses::MainActivity, "AppOpenMethod"},
-                               {JavaClasses::MainActivity, "showVideoSponsorAdsMethod"},
                                {JavaClasses::MainActivity, "Review_Popup"},
                                {JavaClasses::NativeAd, "showNativeAds"}}) {
         engine::JavaMethodInfo info;
@@ -245,6 +307,89 @@ TEST_F(AdFreeTest, ACardClosesWhenTheGameChangesScreen) {
     java.update(1.03);
     EXPECT_EQ(java.topCard(), "For grown-ups");
     engine::Director::reset();
+}
+
+// A screen of the game by the class name the trace gives it.
+struct NamedScreen : engine::Layer {
+    using Layer::init;
+    bool init(const std::string& n) {
+        name = n;
+        return Layer::init();
+    }
+    const char* className() const override { return name.c_str(); }
+    std::string name;
+};
+
+engine::Scene* screenNamed(const std::string& name) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::createWith<NamedScreen>(name));
+    return scene;
+}
+
+// The game shows the native ad on the level select and the loading screen and does not hide it when
+// the back key goes from the list to the title: the Java side does, once the title is up.
+TEST_F(VisibleJavaTest, TheNativeAdShowsOnlyOnTheLevelSelectAndTheLoadingScreen) {
+    engine::Director::reset();
+    auto& director = engine::Director::instance();
+    const Point inAd{384, 730};
+    auto go = [&](const char* screen, bool askForTheAd) {
+        director.replaceScene(screenNamed(screen));
+        if (askForTheAd) call(JavaClasses::NativeAd, "showNativeAds", "()V"); // from the screen's init
+        java.update(1); // the change is pending: an ad asked for now is not hidden for the screen going
+        if (askForTheAd) {
+            EXPECT_TRUE(java.touchBegan(inAd)) << screen;
+        }
+        director.mainLoop(1.0 / 60);
+        java.update(1.02);
+    };
+    for (auto [screen, asks, stays] : {std::tuple{"MainScreen", false, false},
+                                       {"LevelScreen", true, true},
+                                       {"MainScreen", false, false}, // back from the list: hidden
+                                       {"LoadingScreen_Complete", true, true},
+                                       {"Exit_PopUp_Ad_View", false, false},
+                                       {"LevelScreen", true, true},
+                                       {"Calling_view", false, false}}) {
+        go(screen, asks);
+        EXPECT_EQ(java.touchBegan(inAd), stays) << screen;
+        EXPECT_EQ(java.shows(), stays) << screen;
+    }
+    engine::Director::reset();
+}
+
+// The video buttons of the ad-free game: a friend's hello that moves, closes with a tap or by itself
+// within 3 s, and leaves the game's rewards, its sounds and the session record alone.
+TEST_F(AdFreeTest, TheVideoButtonsGiveAFriendsHelloThatATapCloses) {
+    testing_support::CaptureRecorder reports;
+    auto picture = [&] {
+        engine::Renderer r(768, 1024);
+        java.draw(r);
+        const auto* px = reinterpret_cast<const uint8_t*>(r.pixels());
+        return std::vector<uint8_t>(px, px + size_t(r.stride()) * 1024);
+    };
+    java.update(10);
+    const std::string recordBefore = record.text();
+    call(JavaClasses::MainActivity, "showVideoSponsorAdsMethod", "()V");
+    EXPECT_EQ(java.topCard(), "Hello from a friend");
+    EXPECT_TRUE(java.shows());
+    java.update(10.6);
+    uint64_t look = java.look();
+    auto early = picture();
+    java.update(11.2);
+    EXPECT_NE(java.look(), look) << "the hello stands still";
+    EXPECT_NE(picture(), early) << "the hello stands still";
+    EXPECT_TRUE(java.touchBegan({100, 100})); // anywhere: the child's tap is the card's
+    java.touchEnded({100, 100});
+    EXPECT_EQ(java.topCard(), "");
+    // Untouched it goes by itself within 3 s.
+    call(JavaClasses::MainActivity, "showVideoSponsorAdsMethod", "()V");
+    java.update(13.4);
+    EXPECT_EQ(java.topCard(), "Hello from a friend");
+    java.update(14.0);
+    EXPECT_EQ(java.topCard(), "");
+    EXPECT_EQ(app.rewards, std::vector{host::cmd::Reward::Loaded}); // the one at start, nothing more
+    for (const std::string& line : reports.take()) // the game's own call is reported, no sound
+        EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
+    EXPECT_EQ(record.text(), recordBefore);
 }
 
 TEST_F(VisibleJavaTest, NativeAndRectangleStandInsLeaveTheGamesButtonsFree) {

@@ -1,22 +1,27 @@
 // The windowed game under Xvfb: a real window maps at every start even with every core busy; a click
 // on the title screen's play button opens the level select, the parental gate refuses a wrong answer,
 // and the recorded session replays headless to the same scene flow; at two window shapes clicks land
-// through the letterbox on the art and a click on a bar does nothing. Skipped where Xvfb or xdotool is
-// missing.
+// through the letterbox on the art and a click on a bar does nothing; F11 without a window manager fills
+// the display with a whole picture and comes back. Skipped where Xvfb or xdotool is missing (the
+// picture checks where xwd is).
 #include "host/visible_java.h"
 #include "support/replay.h"
 #include "support/shell.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,54 @@ std::vector<nlohmann::json> traceOf(const fs::path& p) {
         if (!j.is_discarded()) out.push_back(j);
     }
     return out;
+}
+
+// A window's picture from xwd: rows of 0xRRGGBB, empty when xwd is missing or the dump is not the
+// 32-bit true-colour kind every Xvfb and X11 desktop gives.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Capture capture(int display, const std::string& win, const fs::path& file) {
+    Capture c;
+    if (std::system(("DISPLAY=:" + std::to_string(display) + " xwd -silent -id " + win + " -out " +
+                     file.string() + " 2>/dev/null")
+                        .c_str()) != 0)
+        return c;
+    std::string bytes = slurp(file);
+    auto field = [&](size_t i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+    };
+    if (bytes.size() < 100 || field(2) != 2 || field(11) != 32) return c; // ZPixmap, 32 bits a pixel
+    size_t data = field(0) + size_t(field(19)) * 12, stride = field(12);
+    int w = int(field(4)), h = int(field(5));
+    if (bytes.size() < data + stride * size_t(h)) return c;
+    bool msbFirst = field(7) != 0;
+    c.width = w;
+    c.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + data + size_t(y) * stride +
+                            size_t(x) * 4;
+            uint32_t v = msbFirst ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                                  : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            c.rgb.push_back(v & 0xFFFFFF);
+        }
+    return c;
+}
+
+// How many pixels of the letterbox's bar colour lie along a line from (x, y) in steps of (dx, dy).
+int barRun(const Capture& c, int x, int y, int dx, int dy) {
+    int n = 0;
+    for (; x >= 0 && y >= 0 && x < c.width && y < c.height; x += dx, y += dy, ++n) {
+        uint32_t v = c.at(x, y);
+        int r = int(v >> 16), g = int(v >> 8 & 0xFF), b = int(v & 0xFF);
+        if (std::abs(r - 28) > 4 || std::abs(g - 30) > 4 || std::abs(b - 38) > 4) break;
+    }
+    return n;
 }
 
 class WindowTest : public ::testing::Test {
@@ -161,22 +214,21 @@ TEST_F(WindowTest, PlayButtonGateAndRecordedReplay) {
     ASSERT_TRUE(waitFor([&] { return onScreen("MainScreen"); }, 30s));
     std::this_thread::sleep_for(1s);
 
-    // More games goes behind the parental gate; a wrong answer opens nothing.
+    // More games goes behind the parental gate; a wrong key opens nothing.
     click(win, {65, 970});
     std::smatch m;
     std::string err;
     ASSERT_TRUE(waitFor(
         [&] {
             err = slurp(dir / "stderr.txt");
-            return std::regex_search(err, m, std::regex("= \\? \\(choices (\\d+), (\\d+), (\\d+)\\)"));
+            return std::regex_search(err, m, std::regex("type [a-z -]+ \\((\\d+)\\) on keys ([\\d ]+)"));
         },
         20s))
         << err;
-    std::smatch terms;
-    ASSERT_TRUE(std::regex_search(err, terms, std::regex("(\\d+) \\+ (\\d+) = \\?")));
-    int right = std::stoi(terms[1]) + std::stoi(terms[2]);
-    size_t wrong = std::stoi(m[1]) != right ? 0 : 1;
-    click(win, host::VisibleJava::buttonCentre(wrong, 4));
+    std::string number = m[1], keys = m[2];
+    keys.erase(std::remove(keys.begin(), keys.end(), ' '), keys.end());
+    size_t wrong = keys[0] != number[0] ? 0 : 1;
+    click(win, host::VisibleJava::gateKeyCentre(wrong));
     ASSERT_TRUE(waitFor(
         [&] { return slurp(dir / "stderr.txt").find("wrong answer, nothing opened") != std::string::npos; },
         20s));
@@ -267,6 +319,51 @@ TEST_F(WindowTest, ClicksMapThroughTheLetterboxAndBarsDoNothing) {
     clickAt(win, 142 * 420 / 768, 80);   // over level 1's column, on the top bar
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(onScreen("LevelScreen")) << "a click on a bar acted";
+    click(win, {142, 372}); // level 1's card
+    EXPECT_TRUE(waitFor([&] { return !onScreen("LevelScreen"); }, 20s)) << slurp(dir / "trace.jsonl");
+}
+
+// F11 on an X server without a window manager (this Xvfb has none): the window itself covers the
+// display, the picture is drawn for that size (centred, whole, bars alike on both sides), clicks land on
+// it, and a second F11 brings back the window and a picture that fills it again.
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerFollowsTheWindowsRealSize) {
+    game = startGame({"--seed", "3"});
+    std::string win = findWindow();
+    ASSERT_FALSE(win.empty()) << slurp(dir / "stderr.txt");
+    ASSERT_TRUE(waitFor([&] { return onScreen("MainScreen"); }, 30s));
+    const auto windowed = size(win);
+    const bool pictures = !which("xwd").empty();
+    // The picture's bars left, right, above and below, along the middle row and column.
+    auto checkPicture = [&](const char* when) {
+        if (!pictures) return;
+        Capture c = capture(display, win, dir / "window.xwd");
+        ASSERT_EQ(std::pair(c.width, c.height), size(win)) << when;
+        int left = barRun(c, 0, c.height / 2, 1, 0), right = barRun(c, c.width - 1, c.height / 2, -1, 0);
+        int top = barRun(c, c.width / 2, 0, 0, 1), bottom = barRun(c, c.width / 2, c.height - 1, 0, -1);
+        EXPECT_LE(std::abs(left - right), 2) << when << ": bars " << left << " and " << right;
+        EXPECT_LE(std::abs(top - bottom), 2) << when << ": bars " << top << " and " << bottom;
+        double shown = double(c.width - left - right) / (c.height - top - bottom);
+        EXPECT_NEAR(shown, aspect, 0.01) << when << ": the picture is cropped or stretched";
+    };
+    checkPicture("in a window");
+
+    x("key --window " + win + " F11");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return size(win) == std::pair{1280, 1024};
+        },
+        10s))
+        << size(win).first << "x" << size(win).second;
+    std::this_thread::sleep_for(1500ms); // the next frames are drawn for the new size
+    checkPicture("full screen");
+    click(win, {628, 632}); // the play button where it shows now
+    ASSERT_TRUE(waitFor([&] { return onScreen("LevelScreen"); }, 20s));
+
+    x("key --window " + win + " F11");
+    ASSERT_TRUE(waitFor([&] { return size(win) == windowed; }, 10s))
+        << size(win).first << "x" << size(win).second;
+    std::this_thread::sleep_for(2500ms); // and the level list comes to rest
+    checkPicture("back in a window");
     click(win, {142, 372}); // level 1's card
     EXPECT_TRUE(waitFor([&] { return !onScreen("LevelScreen"); }, 20s)) << slurp(dir / "trace.jsonl");
 }

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -54,9 +55,16 @@ std::string picturesFolder() {
 class Window {
   public:
     explicit Window(const Options& o) : options_(o) {}
+    ~Window();
     int run();
 
   private:
+    std::optional<int> open(); // the exit code when it cannot
+    void loop();
+    int close();
+    void handle(const SDL_Event& e);
+    void mouseButton(const SDL_MouseButtonEvent& b);
+    void finger(const SDL_TouchFingerEvent& f);
     void pointer(engine::TouchPhase phase, engine::Vec2 window);
     void key(const SDL_KeyboardEvent& k);
     void windowEvent(const SDL_WindowEvent& w);
@@ -65,7 +73,13 @@ class Window {
     void pacingReport(Clock::time_point now);
 
     const Options& options_;
+    // Made by open() in this order, gone in the reverse one (the session before the sound it plays on).
+    std::unique_ptr<engine::SettingsClaim> claim_;
     std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::FileSettings> settings_;
+    std::ofstream traceFile_;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<engine::SdlAudio> audio_;
     std::unique_ptr<LiveSession> session_;
     bool quit_ = false;
     bool firstShown_ = false;
@@ -78,13 +92,24 @@ class Window {
     bool fingerDown_ = false;
 };
 
+int Window::run() {
+    if (std::optional<int> failed = open()) return *failed;
+    loop();
+    return close();
+}
+
+Window::~Window() {
+    session_.reset();
+    if (settings_) engine::setSettings(nullptr);
+}
+
 // [SECTION] Set-up: window, settings, sound, Java side, trace and record, launch
 
-int Window::run() {
+std::optional<int> Window::open() {
     // A second window on the same settings would only fight the first over them.
     std::string settingsPath = options_.settings.empty() ? engine::defaultSettingsPath() : options_.settings;
-    engine::SettingsClaim claim(settingsPath);
-    if (!claim.held()) {
+    claim_ = std::make_unique<engine::SettingsClaim>(settingsPath);
+    if (!claim_->held()) {
         say("the game is already open (on " + settingsPath + ")");
         return 0;
     }
@@ -105,78 +130,34 @@ int Window::run() {
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path(), ec);
-    engine::FileSettings settings(settingsPath);
-    engine::setSettings(&settings);
+    settings_ = std::make_unique<engine::FileSettings>(settingsPath);
+    engine::setSettings(settings_.get());
 
-    std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
-    if (!openTraceOutput(options_.trace, traceFile, traceOut)) {
+    if (!openTraceOutput(options_.trace, traceFile_, traceOut)) {
         say("cannot write the trace " + options_.trace);
         return 1;
     }
-    Trace trace(traceOut, options_.trace);
+    trace_ = std::make_unique<Trace>(traceOut, options_.trace);
 
     uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
     session_ = std::make_unique<LiveSession>(
-        LiveSession::Config{frame, options_.showAds, seed, !options_.record.empty()}, trace, say);
+        LiveSession::Config{frame, options_.showAds, seed, !options_.record.empty()}, *trace_, say);
+    audio_ = std::make_unique<engine::SdlAudio>(engine::TextureCache::instance().assetDirectory());
+    session_->start(*audio_, [this] { quit_ = true; });
+    return std::nullopt;
+}
 
-    engine::SdlAudio audio(engine::TextureCache::instance().assetDirectory());
-    session_->start(audio, [this] { quit_ = true; });
+// [SECTION] The loop: 60 game frames a second, a present only when the picture changed
 
+void Window::loop() {
     const auto start = Clock::now();
     auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
     FramePacer pacer;
     reportAt_ = start + std::chrono::seconds(5);
     while (!quit_) {
-        for (SDL_Event e; SDL_PollEvent(&e);) {
-            switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                windowEvent(e.window);
-                break;
-            case SDL_KEYDOWN:
-                key(e.key);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN && !fingerDown_ && !mouseDown_) {
-                    mouseDown_ = true;
-                    pointer(engine::TouchPhase::Began, {float(e.button.x), float(e.button.y)});
-                } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
-                    mouseDown_ = false;
-                    pointer(engine::TouchPhase::Ended, {float(e.button.x), float(e.button.y)});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                    pointer(engine::TouchPhase::Moved, {float(e.motion.x), float(e.motion.y)});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                engine::Size s = window_->size();
-                engine::Vec2 at{e.tfinger.x * s.width, e.tfinger.y * s.height};
-                if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
-                    fingerDown_ = true;
-                    finger_ = e.tfinger.fingerId;
-                    pointer(engine::TouchPhase::Began, at);
-                } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                    if (e.type == SDL_FINGERUP) fingerDown_ = false;
-                    pointer(e.type == SDL_FINGERUP ? engine::TouchPhase::Ended : engine::TouchPhase::Moved,
-                            at);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        if (quit_) break;
-
-        // [SECTION] The loop: 60 game frames a second, a present only when the picture changed
+        for (SDL_Event e; !quit_ && SDL_PollEvent(&e);)
+            handle(e);
         bool stepped = false;
         for (int due = pacer.due(seconds(Clock::now())); due > 0 && !quit_; --due) {
             if (!session_->frame()) quit_ = true;
@@ -185,15 +166,18 @@ int Window::run() {
         if (quit_) break;
         // One game frame, at most one present; a vsync'd present waits for the display itself.
         if (stepped && !session_->background()) show();
-        if (firstShown_) audio.preloadNext(); // one sound a frame, once the game is on screen
+        if (firstShown_) audio_->preloadNext(); // one sound a frame, once the game is on screen
         if (options_.verbose) pacingReport(Clock::now());
         // To the deadline, not to the next whole millisecond.
         std::this_thread::sleep_until(
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacer.next())));
     }
+}
 
-    trace.flush();
-    int code = trace.failed() ? 1 : 0; // the trace has said so
+// The trace flushed, the recording saved; the exit code says whether both went well.
+int Window::close() {
+    trace_->flush();
+    int code = trace_->failed() ? 1 : 0; // the trace has said so
     if (SessionRecord* record = session_->record()) {
         if (record->save(options_.record)) {
             say("recorded the session as a replay script in " + options_.record);
@@ -202,8 +186,6 @@ int Window::run() {
             code = 1;
         }
     }
-    session_.reset();
-    engine::setSettings(nullptr);
     return code;
 }
 
@@ -240,7 +222,62 @@ void Window::pacingReport(Clock::time_point now) {
     presents_ = 0;
 }
 
-// [SECTION] Input: mouse and touch as the one touch, the back key, F11 and F12
+// [SECTION] Input: mouse and touch as the one touch through the letterbox, the back key, F11 and F12
+
+void Window::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        windowEvent(e.window);
+        break;
+    case SDL_KEYDOWN:
+        key(e.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouseButton(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            pointer(engine::TouchPhase::Moved, {float(e.motion.x), float(e.motion.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        finger(e.tfinger);
+        break;
+    default:
+        break;
+    }
+}
+
+// The left button is the one touch, unless a finger holds it already.
+void Window::mouseButton(const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+    if (b.type == SDL_MOUSEBUTTONDOWN && !fingerDown_ && !mouseDown_) {
+        mouseDown_ = true;
+        pointer(engine::TouchPhase::Began, {float(b.x), float(b.y)});
+    } else if (b.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+        mouseDown_ = false;
+        pointer(engine::TouchPhase::Ended, {float(b.x), float(b.y)});
+    }
+}
+
+// The first finger down is the one touch until it lifts; the others are not the game's.
+void Window::finger(const SDL_TouchFingerEvent& f) {
+    engine::Size s = window_->size();
+    engine::Vec2 at{f.x * s.width, f.y * s.height};
+    if (f.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
+        fingerDown_ = true;
+        finger_ = f.fingerId;
+        pointer(engine::TouchPhase::Began, at);
+    } else if (fingerDown_ && f.fingerId == finger_) {
+        if (f.type == SDL_FINGERUP) fingerDown_ = false;
+        pointer(f.type == SDL_FINGERUP ? engine::TouchPhase::Ended : engine::TouchPhase::Moved, at);
+    }
+}
 
 void Window::pointer(engine::TouchPhase phase, engine::Vec2 at) {
     session_->pointer(phase, at, window_->picture());
