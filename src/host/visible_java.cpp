@@ -195,7 +195,8 @@ void VisibleJava::update(double now) {
 void VisibleJava::closeOnScreenChange() {
     auto& director = engine::Director::instance();
     if (cards_.empty() || director.isSceneChangePending()) return;
-    const void* screen = director.getRunningScene();
+    const engine::Scene* running = director.getRunningScene();
+    const uint64_t screen = running ? running->serial() : 0;
     for (auto& c : cards_)
         if (!c.scene) c.scene = screen; // the screen the game settled on once the card opened
     while (!cards_.empty() && cards_.back().scene != screen) {

@@ -97,10 +97,10 @@ class VisibleJava {
         std::vector<int> choices; // the gate's keys in button order
         std::string digits;       // the gate's number, typed one digit after the other
         size_t typed = 0;
-        bool tapCloses = false;      // any tap closes it (the friend's hello)
-        std::string picture;         // the friend's
-        std::string lockedText;      // a locked button's text ("Close in %d")
-        const void* scene = nullptr; // the game's screen it belongs to, once the game settled on one
+        bool tapCloses = false; // any tap closes it (the friend's hello)
+        std::string picture;    // the friend's
+        std::string lockedText; // a locked button's text ("Close in %d")
+        uint64_t scene = 0;     // the serial of the game's screen it belongs to, once the game settled on one
         std::function<void()> onClosedByScreen; // the game changed screen under it
         bool friendly = false;                  // the ad-free game's own card, not an ad's stand-in
     };
