@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev flite pocketsphinx pocketsphinx-en-us
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
-      clang libclang-rt-dev
+      clang libclang-rt-dev clang-format
       dpkg-dev lintian appstream man-db
       emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
