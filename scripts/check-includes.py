@@ -15,6 +15,9 @@ import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import check_report
+
 # Each part of the repository, by the folder it lives in (the longest match wins).
 PARTS = {
     "engine": "engine",
@@ -109,14 +112,8 @@ def check(repo):
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     seen, problems = check(repo)
-    for p in problems:
-        print(p, file=sys.stderr)
-    if problems:
-        print(f"check-includes: {len(problems)} include(s) break the layering", file=sys.stderr)
-        return 1
-    print(f"check-includes: {seen} includes of our own files, all keep to the table")
-    return 0
-
+    return check_report.finish("check-includes", problems, "include(s) break the layering",
+                               f"{seen} includes of our own files, all keep to the table")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -20,6 +20,10 @@ import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import check_report  # noqa: E402
+
 LABELS = {"thread", "hostile", "golden", "sound"}
 TEST = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*(\w+)\s*,\s*(\w+)\s*\)", re.M)
 FOR_ONE = re.compile(r"^\s*// labels: (.*)$")
@@ -216,13 +220,8 @@ def main():
     if len(sys.argv) in (2, 3) and sys.argv[1] == "check":
         repo = sys.argv[2] if len(sys.argv) == 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
         count, problems = check(repo)
-        for p in problems:
-            print(p, file=sys.stderr)
-        if problems:
-            print(f"labels: {len(problems)} problem(s) with the tests' labels", file=sys.stderr)
-            return 1
-        print(f"labels: every test that starts a thread is among the {count} labelled thread")
-        return 0
+        return check_report.finish("labels", problems, "problem(s) with the tests' labels",
+                                   f"every test that starts a thread is among the {count} labelled thread")
     print(__doc__, file=sys.stderr)
     return 2
 
