@@ -7,7 +7,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
       clang libclang-rt-dev clang-format
-      dpkg-dev lintian appstream man-db
+      dpkg-dev lintian appstream man-db python3
       emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
 missing=()
