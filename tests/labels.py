@@ -129,9 +129,6 @@ def parse(path):
         text = f.read()
     code = code_only(text)
     lines = text.split("\n")
-    starts = [0]
-    for line in lines:
-        starts.append(starts[-1] + len(line) + 1)
     tests, problems, for_all = [], [], set()
     by_line = {}
     for m in TEST.finditer(code):
@@ -159,7 +156,7 @@ def parse(path):
                             "there is none")
     for t in tests:
         t.labels |= for_all
-    return text, code, tests, problems
+    return code, tests, problems
 
 
 def thread_starters(code, inherited=frozenset()):
@@ -195,7 +192,7 @@ def check(repo):
     for path in files:
         if not path.endswith("_test.cpp"):
             continue
-        _, code, tests, found = parse(os.path.join(repo, path))
+        code, tests, found = parse(os.path.join(repo, path))
         problems += [p.replace(os.path.join(repo, ""), "", 1) for p in found]
         starters = thread_starters(code, headers)
         for t in tests:
@@ -210,7 +207,7 @@ def check(repo):
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "rules":
         for path in sys.argv[2:]:
-            _, _, tests, problems = parse(path)
+            _, tests, problems = parse(path)
             for p in problems:
                 print(p, file=sys.stderr)
             for t in tests:
