@@ -25,6 +25,8 @@
 
 namespace engine {
 
+// [SECTION] Fonts
+
 namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -109,6 +111,8 @@ bool validUtf8(const std::string& s) {
 
 } // namespace
 
+// [SECTION] Text and effects
+
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     Label* l = createWith<Label>();
@@ -179,6 +183,8 @@ void Label::setSystemFontSize(float size) {
     relayout();
 }
 
+// [SECTION] Layout
+
 void Label::relayout() {
     image_ = nullptr;
     lines_.clear();
@@ -236,6 +242,8 @@ void Label::relayout() {
     margin_ = int(std::ceil(reach)) + 1;
     setContentSize(content);
 }
+
+// [SECTION] Drawing
 
 void Label::renderImage() {
     Size cs = getContentSize();
@@ -311,6 +319,8 @@ void Label::draw(Renderer& r, const DrawState& state) {
     s.transform = state.transform * Transform{1, 0, 0, 1, float(-margin_), float(-margin_)};
     r.drawTexture(t, Rect(0, 0, float(t->width()), float(t->height())), t->size(), s, Blend::Normal);
 }
+
+// [SECTION] Tree dump
 
 void Label::describe(nlohmann::json& out) const {
     Node::describe(out);

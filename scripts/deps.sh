@@ -6,8 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev flite pocketsphinx pocketsphinx-en-us
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils x11-apps
-      clang libclang-rt-dev
-      dpkg-dev lintian appstream man-db
+      clang libclang-rt-dev clang-format
+      dpkg-dev lintian appstream man-db python3
       emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
 missing=()

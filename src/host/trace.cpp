@@ -16,6 +16,8 @@
 
 namespace host {
 
+// [SECTION] JSON text
+
 namespace {
 
 void appendNumber(std::string& out, double v) {
@@ -117,15 +119,6 @@ nlohmann::ordered_json ordered(const nlohmann::json& j) {
     return o;
 }
 
-// The order of the contract's node fields; kinds' extra fields follow alphabetically, children last.
-constexpr const char* kNodeKeys[] = {"type",     "class",   "name",    "tag",    "texture",  "text",
-                                     "pos",      "world",   "box",     "anchor", "size",     "scale",
-                                     "rotation", "opacity", "visible", "z",      "global_z", "actions"};
-
-std::string argText(const engine::JavaValue& v) {
-    return std::get<std::string>(v);
-}
-
 } // namespace
 
 std::string traceJson(const nlohmann::ordered_json& value) {
@@ -133,6 +126,17 @@ std::string traceJson(const nlohmann::ordered_json& value) {
     append(out, value);
     return out;
 }
+
+// [SECTION] Tree dumps
+
+namespace {
+
+// The order of the contract's node fields; kinds' extra fields follow alphabetically, children last.
+constexpr const char* kNodeKeys[] = {"type",     "class",   "name",    "tag",    "texture",  "text",
+                                     "pos",      "world",   "box",     "anchor", "size",     "scale",
+                                     "rotation", "opacity", "visible", "z",      "global_z", "actions"};
+
+} // namespace
 
 nlohmann::ordered_json describeTree(const engine::Node* node) {
     nlohmann::json fields = nlohmann::json::object();
@@ -148,6 +152,8 @@ nlohmann::ordered_json describeTree(const engine::Node* node) {
     out["children"] = std::move(children);
     return out;
 }
+
+// [SECTION] Output
 
 bool openTraceOutput(const std::string& path, std::ofstream& file, std::ostream*& out) {
     out = nullptr;
@@ -197,6 +203,16 @@ void Trace::flush() {
     out_->flush();
     check();
 }
+
+// [SECTION] Events
+
+namespace {
+
+std::string argText(const engine::JavaValue& v) {
+    return std::get<std::string>(v);
+}
+
+} // namespace
 
 void Trace::scene(const std::string& op, const engine::Scene* now, size_t depth) {
     event("scene", {{"op", op}, {"scene", now ? now->sceneClassName() : ""}, {"depth", depth}});

@@ -1,3 +1,4 @@
+// Calling_view: level 1, the phone call; OG the outgoing call, ICA an answered incoming one.
 // [SECTION] Building the phone: init, status bar, dial pad, the four screens
 // [SECTION] Touch dispatch
 // [SECTION] Typing and the dial pad's number

@@ -1,3 +1,4 @@
+// PlayView: level 8, the drums, the kitty's drum play (the game's own name; docs/glossary.md).
 #include "minigames/PlayView.h"
 
 #include "engine/actions.h"

@@ -1,3 +1,4 @@
+// PopItView: level 12, the alphabet pop-it (letters, then numbers; docs/glossary.md).
 #include "minigames/PopItView.h"
 
 #include "engine/director.h"

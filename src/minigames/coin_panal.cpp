@@ -1,3 +1,4 @@
+// coin_panal: the level navigation panel over every mini-game ("panal" as spelt; docs/glossary.md).
 #include "minigames/coin_panal.h"
 
 #include "engine/actions.h"

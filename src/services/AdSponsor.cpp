@@ -1,3 +1,4 @@
+// AdSponsor: the rating prompt, the app-open action and the sponsor video (docs/glossary.md).
 #include "services/AdSponsor.h"
 
 #include "services/JavaCall.h"

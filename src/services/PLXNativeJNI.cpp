@@ -1,3 +1,4 @@
+// PLXNativeJNI: the native ads of the level select and the loading screen (docs/glossary.md).
 #include "services/PLXNativeJNI.h"
 
 #include "services/JavaCall.h"

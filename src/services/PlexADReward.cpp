@@ -1,3 +1,4 @@
+// PlexADReward: the rewarded-ad entry points the Java side calls (docs/glossary.md).
 #include "services/PlexADReward.h"
 
 #include "engine/node.h"

@@ -1,3 +1,4 @@
+// Plexad: the ads bridge to the Java side: banner, interstitial, icon and rectangle ads, more apps.
 #include "services/Plexad.h"
 
 #include "engine/director.h"

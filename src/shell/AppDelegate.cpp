@@ -1,3 +1,4 @@
+// AppDelegate: the application object: life-cycle hooks and the game's start-up (docs/glossary.md).
 #include "shell/AppDelegate.h"
 
 #include "engine/analytics.h"

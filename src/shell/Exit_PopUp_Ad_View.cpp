@@ -1,3 +1,4 @@
+// Exit_PopUp_Ad_View: the exit pop-up over the paused game (docs/glossary.md).
 #include "shell/Exit_PopUp_Ad_View.h"
 
 #include "engine/analytics.h"

@@ -1,3 +1,4 @@
+// LoadingScreen_Complete: the loading screen between two levels (docs/glossary.md).
 #include "shell/LoadingScreen_Complete.h"
 
 #include "engine/actions.h"

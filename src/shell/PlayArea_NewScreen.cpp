@@ -1,3 +1,4 @@
+// PlayArea_NewScreen: the play-area menu, every level in a grid over the paused game.
 #include "shell/PlayArea_NewScreen.h"
 
 #include "ListFrames.h"

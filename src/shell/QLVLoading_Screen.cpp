@@ -1,3 +1,4 @@
+// QLVLoading_Screen: the splash loading screen the game opens with (docs/glossary.md).
 #include "shell/QLVLoading_Screen.h"
 
 #include "engine/actions.h"

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CatalogueRejects : public ::testing::TestWithParam<const char*> {};
 
+// labels: hostile
 TEST_P(CatalogueRejects, MalformedLineGivesAMessageNotACrash) {
     Catalogue cat;
     cat.parse(GetParam(), "bad.cat");
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CatalogueRejects,
 // A voice line the speech program cannot say is refused before anything is made, with its line.
 class VoiceLineRejects : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
+// labels: hostile
 TEST_P(VoiceLineRejects, WithItsFileAndLine) {
     Catalogue cat;
     cat.parse(std::string("# voices\n") + GetParam().first, "bad.cat");

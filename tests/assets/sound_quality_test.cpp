@@ -1,6 +1,7 @@
 // How the built sounds will be heard: the words of the voice lines understood by a speech recogniser,
 // no buzz, no clipping in the speech program's own output, endings that fade after the last sound, and
 // background music long and varied enough to listen to for an hour.
+// labels of every test here: sound
 #include "catalogue.h"
 #include "generator.h"
 #include "mp3.h"

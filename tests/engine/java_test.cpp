@@ -78,6 +78,7 @@ TEST_F(JavaFixture, IntAndBooleanQueriesReadTheAnswerText) {
     }
 }
 
+// labels: hostile
 TEST(JavaStrings, NullAndInvalidUtf8ReadAsEmpty) {
     struct Case {
         std::optional<std::string> in;
@@ -100,6 +101,7 @@ TEST(JavaStrings, NullAndInvalidUtf8ReadAsEmpty) {
 // The host answers and toggles methods from its own thread while the game looks them up and calls. Every
 // call answers what one registration said, never older than the answer before it, and once the host is
 // done the game finds the last one.
+// labels: thread
 TEST(JavaThread, RegistryChangesWhileTheGameCalls) {
     Java j;
     j.registerStatic("C", "m", "()Ljava/lang/String;", [](auto&) { return std::string("0"); });

@@ -117,6 +117,7 @@ TEST_F(ParticlesTest, EndlessSystemRunsUntilStoppedAndAutoRemoves) {
     EXPECT_EQ(p->getParent(), nullptr);
 }
 
+// labels: hostile
 TEST_F(ParticlesTest, BadFilesGiveAnEmptyInactiveSystem) {
     for (const char* text : {"", "<plist><dict><key>", "not xml at all"}) {
         ParticleSystem* p = load("bad.plist", text);

@@ -69,6 +69,7 @@ void expectGolden(const Renderer& r, const std::string& name) {
 
 class RenderTest : public enginetest::EngineTest {};
 
+// labels: thread
 TEST_F(RenderTest, MissingImageIsACheckerPlaceholderCachedByName) {
     TextureCache::instance().setAssetDirectory("/nonexistent");
     Texture* t = TextureCache::instance().addImage("nope.png");
@@ -219,6 +220,7 @@ TEST_F(RenderTest, GlobalZDrawsOverLaterSiblings) {
     EXPECT_EQ(pixelAt(r, 2, 2), argb(255, 255, 0, 0));
 }
 
+// labels: golden
 TEST_F(RenderTest, TransformedTintedFadedSpriteGolden) {
     Texture* t = makeTexture(16, 12, [](int x, int y) {
         uint8_t a = y < 3 ? 128 : 255; // a half-transparent top band
@@ -415,6 +417,7 @@ TEST_F(RenderTest, DrawingOnlyTheDamageGivesTheFullFrame) {
     }
 }
 
+// labels: golden
 TEST_F(RenderTest, ClippingNodeShowsContentOnlyInsideTheStencilGolden) {
     // Stencil: a disc whose alpha falls off towards its rim, so the threshold decides the edge.
     Texture* disc = makeTexture(40, 40, [](int x, int y) {
@@ -441,6 +444,7 @@ TEST_F(RenderTest, ClippingNodeShowsContentOnlyInsideTheStencilGolden) {
     expectGolden(r, "clipping_node");
 }
 
+// labels: golden
 TEST_F(RenderTest, RenderTextureStrokeAndEraserGolden) {
     Texture* brush = makeTexture(6, 6, [](int x, int y) {
         double d = std::hypot(x - 2.5, y - 2.5) / 3;
@@ -471,6 +475,7 @@ TEST_F(RenderTest, RenderTextureStrokeAndEraserGolden) {
     expectGolden(r, "render_texture_stroke");
 }
 
+// labels: golden
 TEST_F(RenderTest, LabelWithShadowBoldItalicsGolden) {
     Label* l = Label::createWithTTF("Hi 42%", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
     l->setTextColor({255, 0, 147, 255});

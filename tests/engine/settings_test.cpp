@@ -63,6 +63,7 @@ TEST_F(SettingsFile, MissingFileReadsDefaultsAndWritesRoundTrip) {
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
+// labels: hostile
 TEST_F(SettingsFile, CorruptFileIsKeptAsideWithItsContent) {
     const std::string bad[] = {"{\"LevelPlay1\": 3", "[1, 2]", "", "\xff\xfe garbage", "42"};
     int n = 0;
@@ -81,6 +82,7 @@ TEST_F(SettingsFile, CorruptFileIsKeptAsideWithItsContent) {
     EXPECT_EQ(readFile(path + ".corrupt-1"), bad[0]);
 }
 
+// labels: hostile
 TEST_F(SettingsFile, AFolderAtThePathIsNeverTouched) {
     fs::create_directories(fs::path(path) / "inner"); // a folder where the file should be
     FileSettings s(path);
@@ -92,6 +94,7 @@ TEST_F(SettingsFile, AFolderAtThePathIsNeverTouched) {
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
 }
 
+// labels: hostile
 TEST_F(SettingsFile, UnknownKeysAndWrongTypesSurviveOtherWrites) {
     const nlohmann::json original = {{"Other", "text"}, {"Nested", {{"a", 1}}}, {"LevelPlay1", 3},
                                      {"AsString", "5"}, {"AsFloat", 1.5},       {"AsBool", true},
@@ -135,6 +138,7 @@ TEST(SettingsPath, FollowsXdgDataHomeElseHome) {
 
 // A child writes as fast as it can and is killed at random moments: whatever is on disk afterwards
 // must always be a whole settings file.
+// labels: hostile
 TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
     std::mt19937 rng(12345);
     int lastSeen = -1;
@@ -178,6 +182,7 @@ TEST_F(SettingsFile, KilledWriterNeverLeavesATornFile) {
 // every read finds a whole file, neither writer's count ever goes back, and nothing is set aside.
 class SettingsThreads : public SettingsFile {};
 
+// labels: thread
 TEST_F(SettingsThreads, TwoWritersAndAReaderSeeOnlyWholeFiles) {
     constexpr int kWrites = 300;
     writeFile("{\"Kept\": 7}");

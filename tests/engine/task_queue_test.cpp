@@ -8,6 +8,7 @@
 
 using engine::MainThreadQueue;
 
+// labels: thread
 TEST(MainThreadQueue, TaskPostedWhileDrainingRunsNextDrain) {
     MainThreadQueue q;
     std::vector<int> ran;
@@ -24,6 +25,7 @@ TEST(MainThreadQueue, TaskPostedWhileDrainingRunsNextDrain) {
 
 // Posters on several threads while the main thread drains; the tasks touch plain main-thread state,
 // so the tsan build catches any missing hand-over.
+// labels: thread
 TEST(MainThreadQueueThread, PostsFromSeveralThreadsAllRunInOrderPerThread) {
     MainThreadQueue q;
     constexpr int threads = 4, perThread = 2000;

@@ -2,6 +2,7 @@
 // budget, the rest is let go. Prefetching: images read on the worker thread arrive as they would
 // have been read on the spot, and one not asked for is let go at the second trim. Openings: what a screen
 // asked for as it was built is read ahead the next time. The budget: the cache never holds more.
+// labels of every test here: thread
 #include "engine/ref.h"
 #include "engine/texture.h"
 #include "frame_helpers.h"

@@ -18,6 +18,7 @@ std::string runBinary(const std::string& args, int& code) {
     return ss.str();
 }
 
+// labels: hostile
 TEST(Binary, BadScriptLineStopsBeforeAnythingRuns) {
     auto r = replay::run("java isIconLoaded YES\nwait 1\ntap 1\n");
     EXPECT_EQ(r.exitCode, 2);
@@ -27,6 +28,7 @@ TEST(Binary, BadScriptLineStopsBeforeAnythingRuns) {
     EXPECT_TRUE(r.events.empty()); // nothing ran, not even the launch
 }
 
+// labels: hostile
 TEST(Binary, BadCommandLinesExitWithTwo) {
     const char* cases[] = {"--headless", "--headless --script x --frame 10",
                            "--headless --script x --seed -1", "--bogus",

@@ -185,6 +185,7 @@ TEST_F(RunnerTest, BackgroundStopsFramesButTheClockRuns) {
     EXPECT_EQ(frames, 210u);
 }
 
+// labels: thread
 TEST_F(RunnerTest, RewardIsCalledFromItsOwnThreadAndHeardOnTheMainThread) {
     auto s = story(events("wait 0.1\nreward earned\nframe\n"));
     ASSERT_GE(s.size(), 2u);
@@ -249,6 +250,7 @@ TEST_F(RunnerTest, ShotWritesAPngOfTheFrame) {
 
 // How the game binary ends on outputs it cannot write and input it cannot use: each case once, with
 // the line that says why.
+// labels: hostile
 TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("toyphone-runner-errors-" + std::to_string(getpid()));
@@ -325,6 +327,7 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
 }
 
 // A second window on settings another game holds says so and ends before it opens anything.
+// labels: hostile
 TEST(RunnerErrors, ASecondWindowOnTheSameSettingsSaysTheGameIsOpen) {
     auto path =
         std::filesystem::temp_directory_path() / ("toyphone-claimed-" + std::to_string(getpid()) + ".json");

@@ -19,6 +19,7 @@ struct BadLine {
     const char* message; // the whole message, file and line included
 };
 
+// labels: hostile
 TEST(Script, BadLinesAreReportedWithFileAndLine) {
     const BadLine cases[] = {
         {"jump 1 2", "s.script:1: unknown command 'jump'"},
@@ -94,6 +95,7 @@ TEST(Script, JavaAnswerKeepsTrailingSpaceAndHash) {
     EXPECT_EQ(std::get<host::cmd::JavaAnswer>(lines[1].command).text, "#1");
 }
 
+// labels: hostile
 TEST(Script, MissingFileIsReported) {
     auto r = host::loadScript("/nonexistent/x.script");
     ASSERT_TRUE(std::holds_alternative<ParseError>(r));

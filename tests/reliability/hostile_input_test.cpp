@@ -152,6 +152,7 @@ bool resetPeak() {
 
 // An image larger than any screen could show is refused from its header, before its pixels are
 // allocated (a 261 KB file can decode to 8192 x 8192, 256 MB): the placeholder shows, one line says why.
+// labels: thread
 TEST(HostileInput, ImagesLargerThan4096OnASideShowThePlaceholder) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("toyphone-hostile-images-" + std::to_string(getpid()));
@@ -198,6 +199,7 @@ TEST(HostileInput, ImagesLargerThan4096OnASideShowThePlaceholder) {
 // A chunk whose length claims more than the file holds, text or otherwise, is refused before anything
 // is allocated for it (a 1 KB file used to cost 2.1 GB); text and other chunks the game does not use are
 // skipped, never stored, whatever their size. No image costs more than its pixels.
+// labels: thread
 TEST(HostileInput, ChunksClaimingMoreThanTheFileCostNothing) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("toyphone-hostile-chunks-" + std::to_string(getpid()));

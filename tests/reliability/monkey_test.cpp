@@ -53,6 +53,7 @@ std::map<std::string, long> figures(const std::string& output) {
     return out;
 }
 
+// labels: thread
 TEST(Monkey, SeveralSeedsReachEveryLevelAndScreenWithoutAFault) {
     const unsigned kSeeds[] = {1, 2, 3, 4};
     const unsigned kEvents = 800;

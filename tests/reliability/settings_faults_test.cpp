@@ -124,6 +124,7 @@ class SettingsFaults : public ::testing::TestWithParam<Fault> {
     fs::path dir, folder, settings, script;
 };
 
+// labels: thread
 TEST_P(SettingsFaults, TheGamePlaysOnInMemoryLogsOnceAndLeavesTheOldFile) {
     const std::string before = fileText(settings);
     GameRun r = runUnder(GetParam(), script, settings);

@@ -98,6 +98,7 @@ TEST_F(BridgeTest, LoadedQueriesAreTrueOnlyForTheExactYes) {
     }
 }
 
+// labels: hostile
 TEST_F(BridgeTest, OddOrMissingAnswersReadAsNotAvailable) {
     EXPECT_FALSE(Plexad::isIconADLoaded()); // nothing registered
     EXPECT_EQ(Plexad::getBannerHeight(), 0);

@@ -1,4 +1,5 @@
 // The reward entry points: called from the Java side's threads, heard on the main thread only.
+// labels of every test here: thread
 #include "engine/recorder.h"
 #include "engine/task_queue.h"
 #include "services/PlexADReward.h"

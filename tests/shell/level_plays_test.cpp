@@ -50,6 +50,7 @@ TEST_F(LevelPlays, OutOfRangeLevelsCountNothing) {
     }
 }
 
+// labels: hostile
 TEST_F(LevelPlays, CorruptCountersReadSaneAndNeverOverflow) {
     store.setInt("LevelPlay1", -50);
     store.setInt("LevelPlay2", INT_MAX);
