@@ -194,30 +194,7 @@ void arm(cairo_t* cr, const ArmPose& pose) {
     const Pt wrist = {pose.handX + 12, pose.handY};
     const Pt joints[3] = {pose.shoulder, pose.elbow, wrist};
     const double radii[2] = {kUpperArmR, kForearmR};
-    // Outline under the fur: the two segments stroked round, so the elbow is one smooth bend.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < 2; ++i) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, joints[i].first, joints[i].second);
-            cairo_line_to(cr, joints[i + 1].first, joints[i + 1].second);
-            stroke(cr, 2 * radii[i] + (pass == 0 ? 9 : 0), pass == 0 ? pal::outline : kFur);
-        }
-    // A light top edge and a shaded underside on each segment give it roundness.
-    for (int i = 0; i < 2; ++i) {
-        const auto [x0, y0] = joints[i];
-        const auto [x1, y1] = joints[i + 1];
-        const double len = std::hypot(x1 - x0, y1 - y0), nx = (y1 - y0) / len, ny = -(x1 - x0) / len;
-        const double up = ny < 0 ? 1 : -1; // the normal that points up the canvas
-        for (int side : {1, -1}) {
-            const double off = side * up * radii[i] * 0.5;
-            cairo_new_path(cr);
-            cairo_move_to(cr, x0 + nx * off, y0 + ny * off);
-            cairo_line_to(cr, x1 + nx * off, y1 + ny * off);
-            stroke(cr, radii[i] * 0.7,
-                   side > 0 ? withAlpha(lighten(kFur, 0.45), 0.7) : withAlpha(shade(kFur, 0.25), 0.45));
-        }
-    }
+    limb(cr, {joints[0], joints[1], joints[2]}, {radii[0], radii[1]}, kFur, 4.5);
     // Tabby stripes across the top of the forearm and the upper arm.
     for (double t : {0.35, 0.65}) {
         for (int i = 0; i < 2; ++i) {

@@ -323,6 +323,39 @@ void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const C
     cairo_restore(cr);
 }
 
+void limb(cairo_t* cr, const std::vector<Pt>& joints, const std::vector<double>& radii, Color base,
+          double outline) {
+    const size_t n = std::min(joints.size() - std::min<size_t>(joints.size(), 1), radii.size());
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Outline pass then fill pass: the round caps make every joint one smooth bend.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, joints[i].first, joints[i].second);
+            cairo_line_to(cr, joints[i + 1].first, joints[i + 1].second);
+            stroke(cr, 2 * radii[i] + (pass == 0 ? 2 * outline : 0), pass == 0 ? pal::outline : base);
+        }
+    for (size_t i = 0; i < n; ++i) {
+        const auto [x0, y0] = joints[i];
+        const auto [x1, y1] = joints[i + 1];
+        const double len = std::hypot(x1 - x0, y1 - y0);
+        if (len <= 0) continue;
+        double nx = (y1 - y0) / len, ny = -(x1 - x0) / len;
+        if (ny > 0) nx = -nx, ny = -ny; // the normal that points up
+        for (int side : {1, -1}) {
+            const double off = side * radii[i] * 0.5;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x0 + nx * off, y0 + ny * off);
+            cairo_line_to(cr, x1 + nx * off, y1 + ny * off);
+            stroke(cr, radii[i] * 0.7,
+                   side > 0 ? withAlpha(lighten(base, 0.45), 0.7) : withAlpha(shade(base, 0.25), 0.45));
+        }
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
 // ----------------------------------------------------------------------------------------------- [BUTTONS]
 void roundButton(cairo_t* cr, Box b, Color base, double outline) {
     double r = std::min(b.w, b.h) / 2 - outline / 2 - 0.5;
@@ -1015,25 +1048,19 @@ void princess(cairo_t* cr, double x, double y, double k, const PrincessStyle& st
             cairo_close_path(c);
         },
         {60, 90, 180, 200}, st.hair, line);
-    // Arms.
-    auto arm = [&](double sx, double sy, double ex, double ey) {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, sx, sy);
-        cairo_line_to(cr, ex, ey);
-        cairo_set_line_width(cr, 22 + 2 * ow);
-        setColor(cr, pal::outline);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 22);
-        setColor(cr, pal::skin);
-        cairo_stroke(cr);
+    // Arms that bend at the elbow, slimmer from the elbow to the wrist, and a round hand.
+    auto arm = [&](Pt shoulder, Pt elbow, Pt hand) {
+        limb(cr, {shoulder, elbow, hand}, {11, 9}, pal::skin, ow);
         candyShape(
-            cr, [&](cairo_t* c) { circle(c, ex, ey, 14); }, centredBox(ex, ey, 28, 28), pal::skin, line);
+            cr, [&](cairo_t* c) { circle(c, hand.first, hand.second, 13); },
+            centredBox(hand.first, hand.second, 26, 26), pal::skin, line);
     };
-    arm(112, 200, 80, 280);
+    // The left arm hangs bent beside her skirt; the right one waves from its elbow.
+    arm({114, 198}, {82, 236}, {76, 280});
     if (st.wave)
-        arm(188, 200, 240, 120);
+        arm({186, 198}, {228, 212}, {244, 142});
     else
-        arm(188, 200, 220, 280);
+        arm({186, 198}, {212, 246}, {196, 282});
     // Legs and shoes.
     for (double lx : {130.0, 170.0}) {
         candyShape(
