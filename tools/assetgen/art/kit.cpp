@@ -739,13 +739,29 @@ Color animalColor(Animal k) {
     return pal::pink;
 }
 
-void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyesClosed) {
-    const Color base = animalColor(k);
-    const double r = s * 0.42, ow = std::max(2.0, s * 0.035);
-    const CandyStyle st{ow, false, 0, 0.15};
-    auto blob = [&](const PathFn& p, Box b, Color c) { candyShape(cr, p, b, c, st); };
-    cairo_save(cr);
-    // Ears and other parts behind the head.
+namespace {
+
+// What every step of an animal head shares: its kind, centre, size, colours and outline.
+struct HeadSketch {
+    cairo_t* cr;
+    Animal k;
+    double cx, cy;
+    double r;        // the head's radius
+    double faceS;    // the width of its face
+    double ow;       // outline width
+    Color base;      // fur, skin or feathers
+    Color headColor; // the round head itself (a sheep's face shows skin in its wool)
+    CandyStyle st;
+    // A part in the head's soft style: outlined, no gloss.
+    void blob(const PathFn& p, Box b, Color c) const { candyShape(cr, p, b, c, st); }
+};
+
+// Ears, a mane and wool: the parts behind the head.
+void headBackParts(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r;
+    const Color base = h.base;
     switch (k) {
     case Animal::Cat:
     case Animal::Lion:
@@ -755,14 +771,14 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
                 double a = i * kPi / 12, rr = (i % 2) ? r * 1.38 : r * 1.18;
                 mane.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
             }
-            blob([&](cairo_t* c) { smoothClosed(c, mane); }, centredBox(cx, cy, r * 2.8, r * 2.8),
-                 rgb(0xff8a3a));
+            h.blob([&](cairo_t* c) { smoothClosed(c, mane); }, centredBox(cx, cy, r * 2.8, r * 2.8),
+                   rgb(0xff8a3a));
         }
         for (int side = -1; side <= 1; side += 2) {
             std::vector<Pt> ear = {{cx + side * r * 0.95, cy - r * 0.15},
                                    {cx + side * r * 0.85, cy - r * 1.15},
                                    {cx + side * r * 0.2, cy - r * 0.8}};
-            blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), base);
+            h.blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), base);
             std::vector<Pt> inner = {{cx + side * r * 0.82, cy - r * 0.35},
                                      {cx + side * r * 0.78, cy - r * 0.95},
                                      {cx + side * r * 0.38, cy - r * 0.72}};
@@ -776,8 +792,8 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     case Animal::Bunny:
         for (int side = -1; side <= 1; side += 2) {
             double ex = cx + side * r * 0.42;
-            blob([&](cairo_t* c) { ellipse(c, ex, cy - r * 1.25, r * 0.26, r * 0.7); },
-                 centredBox(ex, cy - r * 1.25, r * 0.5, r * 1.4), base);
+            h.blob([&](cairo_t* c) { ellipse(c, ex, cy - r * 1.25, r * 0.26, r * 0.7); },
+                   centredBox(ex, cy - r * 1.25, r * 0.5, r * 1.4), base);
             ellipse(cr, ex, cy - r * 1.2, r * 0.12, r * 0.5);
             setColor(cr, pal::rose);
             cairo_fill(cr);
@@ -791,8 +807,8 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
         double ex = k == Animal::Monkey ? r * 1.0 : r * 0.75, eyy = k == Animal::Monkey ? cy : cy - r * 0.78;
         Color ec = k == Animal::Panda ? rgb(0x3b3350) : base;
         for (int side = -1; side <= 1; side += 2) {
-            blob([&](cairo_t* c) { circle(c, cx + side * ex, eyy, er); },
-                 centredBox(cx + side * ex, eyy, 2 * er, 2 * er), ec);
+            h.blob([&](cairo_t* c) { circle(c, cx + side * ex, eyy, er); },
+                   centredBox(cx + side * ex, eyy, 2 * er, 2 * er), ec);
             if (k != Animal::Panda) {
                 circle(cr, cx + side * ex, eyy, er * 0.55);
                 setColor(cr, k == Animal::Mouse ? pal::rose : lighten(base, 0.45));
@@ -806,15 +822,15 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             std::vector<Pt> ear = {{cx + side * r * 0.9, cy - r * 0.4},
                                    {cx + side * r * 0.95, cy - r * 1.05},
                                    {cx + side * r * 0.3, cy - r * 0.85}};
-            blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), darken(base, 0.05));
+            h.blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), darken(base, 0.05));
         }
         break;
     case Animal::Cow:
         for (int side = -1; side <= 1; side += 2) {
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy - r * 0.35, r * 0.35, r * 0.18); },
-                 centredBox(cx + side * r, cy - r * 0.35, r * 0.7, r * 0.36), base);
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 0.45, cy - r * 0.95, r * 0.12, r * 0.22); },
-                 centredBox(cx + side * r * 0.45, cy - r * 0.95, r * 0.24, r * 0.44), rgb(0xfff1c2));
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy - r * 0.35, r * 0.35, r * 0.18); },
+                   centredBox(cx + side * r, cy - r * 0.35, r * 0.7, r * 0.36), base);
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 0.45, cy - r * 0.95, r * 0.12, r * 0.22); },
+                   centredBox(cx + side * r * 0.45, cy - r * 0.95, r * 0.24, r * 0.44), rgb(0xfff1c2));
         }
         break;
     case Animal::Sheep: {
@@ -823,33 +839,44 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             double a = i * kPi / 10, rr = (i % 2) ? r * 1.22 : r * 1.08;
             wool.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
         }
-        blob([&](cairo_t* c) { smoothClosed(c, wool); }, centredBox(cx, cy, r * 2.4, r * 2.4), base);
+        h.blob([&](cairo_t* c) { smoothClosed(c, wool); }, centredBox(cx, cy, r * 2.4, r * 2.4), base);
         break;
     }
     case Animal::Elephant:
         for (int side = -1; side <= 1; side += 2)
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy, r * 0.55, r * 0.7); },
-                 centredBox(cx + side * r, cy, r * 1.1, r * 1.4), darken(base, 0.05));
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy, r * 0.55, r * 0.7); },
+                   centredBox(cx + side * r, cy, r * 1.1, r * 1.4), darken(base, 0.05));
         break;
     case Animal::Frog:
     case Animal::Duck:
         break;
     }
-    // The head itself.
-    Color headColor = k == Animal::Sheep ? pal::skin : base;
-    double hr = k == Animal::Sheep ? r * 0.82 : r;
+}
+
+// The head itself: a round one, or the frog's wide one with its two eye bumps.
+void headShape(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow;
+    const Color base = h.base, headColor = h.headColor;
+    const double hr = k == Animal::Sheep ? r * 0.82 : r;
     if (k == Animal::Frog) {
-        blob([&](cairo_t* c) { ellipse(c, cx, cy + r * 0.1, r * 1.05, r * 0.85); },
-             centredBox(cx, cy, 2 * r, 2 * r), base);
+        h.blob([&](cairo_t* c) { ellipse(c, cx, cy + r * 0.1, r * 1.05, r * 0.85); },
+               centredBox(cx, cy, 2 * r, 2 * r), base);
         for (int side = -1; side <= 1; side += 2)
-            blob([&](cairo_t* c) { circle(c, cx + side * r * 0.48, cy - r * 0.62, r * 0.34); },
-                 centredBox(cx + side * r * 0.48, cy - r * 0.62, r * 0.68, r * 0.68), base);
+            h.blob([&](cairo_t* c) { circle(c, cx + side * r * 0.48, cy - r * 0.62, r * 0.34); },
+                   centredBox(cx + side * r * 0.48, cy - r * 0.62, r * 0.68, r * 0.68), base);
     } else {
         Box hb = centredBox(cx, cy, 2 * hr, 2 * hr);
         candyShape(cr, [&](cairo_t* c) { circle(c, cx, cy, hr); }, hb, headColor, {ow, true, 0, 0.15});
     }
-    // Markings on the face.
-    double faceY = cy, faceS = s * 0.8;
+}
+
+// Markings on the face: the panda's eye patches, the monkey's face, the cow's spot.
+void headMarkings(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, faceS = h.faceS;
     switch (k) {
     case Animal::Panda:
         for (int side = -1; side <= 1; side += 2) {
@@ -877,6 +904,14 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     default:
         break;
     }
+}
+
+// Eyes, mouth and blush: the frog's on its bumps, everyone else's from face().
+void headFace(const HeadSketch& h, bool eyesClosed) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow, faceS = h.faceS;
+    const Color base = h.base, headColor = h.headColor;
     if (k == Animal::Frog) {
         // Frog eyes sit on top of the head bumps.
         for (int side = -1; side <= 1; side += 2) {
@@ -897,9 +932,16 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
         }
     } else {
         Mouth mouth = (k == Animal::Cat || k == Animal::Lion) ? Mouth::Cat : Mouth::Smile;
-        face(cr, cx, faceY, faceS, {eyesClosed, mouth, true, pal::outline, headColor});
+        face(cr, cx, cy, faceS, {eyesClosed, mouth, true, pal::outline, headColor});
     }
-    // Noses, snouts and beaks go over the face.
+}
+
+// Noses, snouts, beaks and the dog's floppy ears go over the face.
+void headNose(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow, faceS = h.faceS;
+    const Color base = h.base;
     switch (k) {
     case Animal::Pig:
         candyShape(cr, [&](cairo_t* c) { ellipse(c, cx, cy + r * 0.22, r * 0.3, r * 0.2); },
@@ -921,7 +963,7 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             cairo_rotate(cr, side * 0.35);
             candyShape(
                 cr, [&](cairo_t* c) { ellipse(c, 0, 0, r * 0.28, r * 0.55); },
-                centredBox(0, 0, r * 0.56, r * 1.1), darken(base, 0.25), st);
+                centredBox(0, 0, r * 0.56, r * 1.1), darken(base, 0.25), h.st);
             cairo_restore(cr);
         }
         [[fallthrough]];
@@ -965,6 +1007,13 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     case Animal::Frog:
         break;
     }
+}
+
+// Whiskers for the cat, the lion and the mouse.
+void headWhiskers(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow;
     if (k == Animal::Cat || k == Animal::Lion || k == Animal::Mouse) {
         cairo_set_line_width(cr, std::max(1.0, ow * 0.5));
         setColor(cr, withAlpha(pal::outline, 0.8));
@@ -975,6 +1024,22 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
                 cairo_stroke(cr);
             }
     }
+}
+
+} // namespace
+
+void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyesClosed) {
+    const Color base = animalColor(k);
+    const double r = s * 0.42, ow = std::max(2.0, s * 0.035);
+    const HeadSketch h{
+        cr, k, cx, cy, r, s * 0.8, ow, base, k == Animal::Sheep ? pal::skin : base, {ow, false, 0, 0.15}};
+    cairo_save(cr);
+    headBackParts(h);
+    headShape(h);
+    headMarkings(h);
+    headFace(h, eyesClosed);
+    headNose(h);
+    headWhiskers(h);
     cairo_restore(cr);
 }
 
