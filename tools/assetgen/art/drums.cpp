@@ -232,6 +232,20 @@ void arm(cairo_t* cr, const ArmPose& pose) {
 }
 
 // ------------------------------------------------------------------------------------------------- [SETS]
+// The side of a cylinder seen a little from above whose top ellipse (rx by ry) is centred at (cx, top):
+// down its left edge, round the bottom ellipse's near half, up its right edge.
+void cylinderSide(cairo_t* c, double cx, double top, double rx, double ry, double depth) {
+    cairo_move_to(c, cx - rx, top);
+    cairo_line_to(c, cx - rx, top + depth);
+    cairo_save(c);
+    cairo_translate(c, cx, top + depth);
+    cairo_scale(c, rx, ry);
+    cairo_arc_negative(c, 0, 0, 1, kPi, 0);
+    cairo_restore(c);
+    cairo_line_to(c, cx + rx, top);
+    cairo_close_path(c);
+}
+
 // A chrome stand: a pole from `top` down to `foot` on the floor, spreading into a three-legged foot.
 void stand(cairo_t* cr, double x, double top, double foot, double spread) {
     const double knee = foot - std::min(22.0, (foot - top) * 0.45);
@@ -280,19 +294,8 @@ void stool(cairo_t* cr, double cx, double top, double floorY) {
     leg(cx - rx * 0.72, cx - rx * 0.95, 12);
     leg(cx + rx * 0.72, cx + rx * 0.95, 12);
     Box side = {cx - rx, top, 2 * rx, depth + ry};
-    candyShape(cr,
-               [&](cairo_t* c) {
-                   cairo_move_to(c, cx - rx, top);
-                   cairo_line_to(c, cx - rx, top + depth);
-                   cairo_save(c);
-                   cairo_translate(c, cx, top + depth);
-                   cairo_scale(c, rx, ry);
-                   cairo_arc_negative(c, 0, 0, 1, kPi, 0);
-                   cairo_restore(c);
-                   cairo_line_to(c, cx + rx, top);
-                   cairo_close_path(c);
-               },
-               side, pal::hotPink, {5, false, 0, 0.3});
+    candyShape(cr, [&](cairo_t* c) { cylinderSide(c, cx, top, rx, ry, depth); }, side, pal::hotPink,
+               {5, false, 0, 0.3});
     Box seat = centredBox(cx, top, 2 * rx, 2 * ry);
     candyShape(cr, [&](cairo_t* c) { ellipse(c, cx, top, rx, ry); }, seat, pal::pink, {5, true, 0, 0.15});
     cairo_new_path(cr);
@@ -301,17 +304,7 @@ void stool(cairo_t* cr, double cx, double top, double floorY) {
 // A drum seen a little from above: body, then its head on top.
 void drum(cairo_t* cr, double cx, double top, double rx, double ry, double depth, Color shell) {
     Box body = {cx - rx, top, 2 * rx, depth + ry};
-    auto bodyPath = [&](cairo_t* c) {
-        cairo_move_to(c, cx - rx, top);
-        cairo_line_to(c, cx - rx, top + depth);
-        cairo_save(c);
-        cairo_translate(c, cx, top + depth);
-        cairo_scale(c, rx, ry);
-        cairo_arc_negative(c, 0, 0, 1, kPi, 0);
-        cairo_restore(c);
-        cairo_line_to(c, cx + rx, top);
-        cairo_close_path(c);
-    };
+    auto bodyPath = [&](cairo_t* c) { cylinderSide(c, cx, top, rx, ry, depth); };
     candyShape(cr, bodyPath, body, shell, {5, true, 0, 0.3});
     // Zig-zag cord round the shell.
     cairo_save(cr);
