@@ -70,7 +70,6 @@ bool FirecrackersView::init() {
     spark = engine::ParticleSystem::create("FireLineStarV4.plist");
     spark->setPosition(kParked);
     spark->setDuration(engine::ParticleSystem::DURATION_INFINITY);
-    spark->setPositionType(engine::ParticleSystem::PositionType::RELATIVE);
     spark->stopSystem();
     sky->addChild(spark);
     whistleTimer = engine::Sprite::addTo(this, "CloseSelected.png", kParked, 100);

@@ -148,7 +148,8 @@ Preset fireworkRing() { // a slower inner shell of gold glitter that falls furth
     return {"particle_star.png", f};
 }
 
-Preset fuse() { // a bright sparkler on the moving point: sparks spit out, droop and burn out
+Preset fuse() { // a bright sparkler on the moving point: its sparks stay where they were spat out,
+                // drooping and burning out, so the moving point leaves a glittering trail
     Fields f = base();
     f["maxParticles"] = 160, f["duration"] = -1, f["speed"] = 100, f["speedVariance"] = 45,
     f["gravityy"] = -170;
@@ -158,7 +159,6 @@ Preset fuse() { // a bright sparkler on the moving point: sparks spit out, droop
     colour(f, "start", 1, 0.85, 0.25, 1);
     variance(f, "start", 0, 0.15, 0.1, 0);
     colour(f, "finish", 1, 0.35, 0.05, 0);
-    f["positionType"] = 1;
     return {"particle_spark.png", f};
 }
 
