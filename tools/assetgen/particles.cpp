@@ -205,11 +205,14 @@ Preset balloonBurst() { // scraps of balloon flying out and dropping
 }
 
 Preset burst() { // a celebration burst of stars; colour and shape vary per file
+    // Out in a quarter of a second from a small area and fast, so the stars open into a shower at once
+    // instead of piling into a blob where they are born.
     Fields f = base();
-    f["maxParticles"] = 110, f["duration"] = 0.7, f["speed"] = 240, f["speedVariance"] = 80,
-    f["gravityy"] = -160;
+    f["maxParticles"] = 110, f["emissionRate"] = 440, f["duration"] = 0.7, f["speed"] = 300,
+    f["speedVariance"] = 70, f["gravityy"] = -180;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
-    f["startParticleSize"] = 34, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 10;
+    f["startParticleSize"] = 28, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 10;
+    f["sourcePositionVariancex"] = 36, f["sourcePositionVariancey"] = 36;
     f["rotationEnd"] = 360, f["rotationEndVariance"] = 180;
     colour(f, "start", 1, 0.65, 0.1, 0.95);
     variance(f, "start", 0, 0.1, 0.1, 0);
