@@ -325,7 +325,7 @@ void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const C
 
 void limb(cairo_t* cr, const std::vector<Pt>& joints, const std::vector<double>& radii, Color base,
           double outline) {
-    const size_t n = std::min(joints.size() - std::min<size_t>(joints.size(), 1), radii.size());
+    const size_t n = joints.empty() ? 0 : std::min(joints.size() - 1, radii.size());
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // Outline pass then fill pass: the round caps make every joint one smooth bend.
