@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace art;
 
@@ -192,9 +193,9 @@ constexpr double kUpperArmR = 10, kForearmR = 8.5;
 
 void arm(cairo_t* cr, const ArmPose& pose) {
     const Pt wrist = {pose.handX + 12, pose.handY};
-    const Pt joints[3] = {pose.shoulder, pose.elbow, wrist};
-    const double radii[2] = {kUpperArmR, kForearmR};
-    limb(cr, {joints[0], joints[1], joints[2]}, {radii[0], radii[1]}, kFur, 4.5);
+    const std::vector<Pt> joints = {pose.shoulder, pose.elbow, wrist};
+    const std::vector<double> radii = {kUpperArmR, kForearmR};
+    limb(cr, joints, radii, kFur, 4.5);
     // Tabby stripes across the top of the forearm and the upper arm.
     for (double t : {0.35, 0.65}) {
         for (int i = 0; i < 2; ++i) {
