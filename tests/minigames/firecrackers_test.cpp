@@ -123,7 +123,7 @@ TEST(Firecrackers, EachBurstHasOneRandomColourAndTheRingKeepsItsGold) {
         EXPECT_EQ(start[3], 1.0);
         EXPECT_NEAR(std::max({start[0], start[1], start[2]}), 1.0, 0.001) << "a murky burst";
         colours.insert(start);
-        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.85, 0.3, 1}));
+        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.92, 0.45, 1}));
     }
     EXPECT_GE(colours.size(), 5u) << "the bursts do not change colour";
 }

@@ -135,16 +135,16 @@ Preset fireworkCore() { // the game sets its colour, so no variance here
     return {"particle_spark.png", f};
 }
 
-Preset fireworkRing() { // a slower inner shell of gold glitter that falls furthest and burns out red
+Preset fireworkRing() { // a slower inner shell of gold glitter that falls furthest and burns out orange
     Fields f = base();
     f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 105, f["speedVariance"] = 40,
     f["radialAcceleration"] = -50, f["gravityy"] = -160;
     f["particleLifespan"] = 1.2, f["particleLifespanVariance"] = 0.2;
-    f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 4, f["finishParticleSize"] = 3;
+    f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 4, f["finishParticleSize"] = 1;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
-    colour(f, "start", 1, 0.85, 0.3, 1);
-    variance(f, "start", 0, 0.1, 0.1, 0);
-    colour(f, "finish", 1, 0.35, 0.1, 0);
+    colour(f, "start", 1, 0.92, 0.45, 1);
+    variance(f, "start", 0, 0.08, 0.1, 0);
+    colour(f, "finish", 1, 0.55, 0.15, 0.4); // they shrink away; a full fade would dim them too soon
     return {"particle_star.png", f};
 }
 
