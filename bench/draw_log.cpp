@@ -57,6 +57,19 @@ pixman_image_t* transformed(const engine::FrameDraw& d) {
     return part;
 }
 
+// `mask` (a fade or a tint) seen through a clipping node's stencil over the draw's box: the draw shows
+// its fade and tint only where the stencil lets it through. Takes `mask`; the result's top-left pixel
+// is the box's.
+pixman_image_t* throughStencil(pixman_image_t* mask, const engine::Stencil& stencil, PixelBox box) {
+    const int w = std::max(1, box.x1 - box.x0), h = std::max(1, box.y1 - box.y0);
+    pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, mask, stencil.image, out, 0, 0, box.x0 - stencil.x,
+                             box.y0 - stencil.y, 0, 0, w, h);
+    if (pixman_image_get_component_alpha(mask)) pixman_image_set_component_alpha(out, 1);
+    pixman_image_unref(mask);
+    return out;
+}
+
 } // namespace
 
 DrawLog::DrawLog(int width, int height) : width_(width), height_(height) {
@@ -103,9 +116,12 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
             e.mask = solid(d.color.r / 255.0 * o, d.color.g / 255.0 * o, d.color.b / 255.0 * o, o, true);
         else if (o < 1)
             e.mask = solid(0, 0, 0, o, false);
-        else if (d.clip.stencil) // one mask a composite: a faded draw through a stencil (rare) keeps the fade
-            e.mask = pixman_image_ref(d.clip.stencil->image), e.mx = d.clip.stencil->x,
-            e.my = d.clip.stencil->y;
+        // A fade or a tint through a stencil is one mask of both, over the draw's box.
+        const engine::Stencil* stencil = d.clip.stencil.get();
+        if (stencil && e.mask)
+            e.mask = throughStencil(e.mask, *stencil, e.box), e.mx = e.box.x0, e.my = e.box.y0;
+        else if (stencil)
+            e.mask = pixman_image_ref(stencil->image), e.mx = stencil->x, e.my = stencil->y;
         if (e.op == PIXMAN_OP_OVER && !e.mask && !d.resampled && d.copy && d.texture->isOpaque())
             e.op = PIXMAN_OP_SRC;
         if (tinted && e.op == PIXMAN_OP_OVER) {
@@ -114,6 +130,7 @@ void DrawLog::record(const engine::Renderer& renderer, bool tint) {
             out.op = PIXMAN_OP_OUT_REVERSE;
             out.src = pixman_image_ref(e.src);
             out.mask = solid(0, 0, 0, o, false);
+            if (stencil) out.mask = throughStencil(out.mask, *stencil, e.box);
             entries_.push_back(out);
             e.op = PIXMAN_OP_ADD;
         }

@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/texture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -33,6 +34,18 @@ float channel(float floor) {
     return float(floor + (1.0 - floor) * double(engine::platformRandom()) / 4294967295.0);
 }
 
+// The three random channels stretched so the strongest reaches 1 and the weakest falls to its floor:
+// a vivid firework colour, never a murky one, still in the hue the draws gave.
+engine::Color4F vivid(float red, float green, float blue) {
+    const float floors[3] = {0.1f, 0.2f, 0.3f};
+    float c[3] = {red, green, blue};
+    const float lo = std::min({red, green, blue}), hi = std::max({red, green, blue});
+    if (hi - lo < 1e-3f) return {red, green, blue, 1.0f};
+    for (int i = 0; i < 3; ++i)
+        c[i] = floors[i] + (c[i] - lo) / (hi - lo) * (1.0f - floors[i]);
+    return {c[0], c[1], c[2], 1.0f};
+}
+
 } // namespace
 
 bool FirecrackersView::init() {
@@ -48,12 +61,17 @@ bool FirecrackersView::init() {
     pictureButton = engine::Sprite::addTo(this, "FCV_Bg_Button.png", kit::designPoint(548, 227));
     kit::pulse(pictureButton);
 
+    // Sparks flying past the display's edge are cut there, as on a real screen: the picture is the mask.
+    sky = engine::ClippingNode::create(displayPicture);
+    sky->setAlphaThreshold(0.5f);
+    sky->setPosition(0, 0);
+    addChild(sky);
+
     spark = engine::ParticleSystem::create("FireLineStarV4.plist");
     spark->setPosition(kParked);
     spark->setDuration(engine::ParticleSystem::DURATION_INFINITY);
-    spark->setPositionType(engine::ParticleSystem::PositionType::RELATIVE);
     spark->stopSystem();
-    addChild(spark);
+    sky->addChild(spark);
     whistleTimer = engine::Sprite::addTo(this, "CloseSelected.png", kParked, 100);
 
     kit::addTouchListener(this);
@@ -116,7 +134,7 @@ void FirecrackersView::onTouchEnded(engine::Touch* touch, engine::Event*) {
     kit::play("FC_Cracker_Blast_SFX.mp3");
 
     const float red = channel(0.1f), green = channel(0.2f), blue = channel(0.3f);
-    const engine::Color4F colour = {red, green, blue, 1.0f};
+    const engine::Color4F colour = vivid(red, green, blue);
     blastRing = addBurst("BombBlast2V4.plist");
     blast = addBurst("BombBlastV4.plist");
     blast->setStartColor(colour);
@@ -137,7 +155,7 @@ engine::ParticleSystem* FirecrackersView::addBurst(const char* file) {
     burst->setDuration(0.1f);
     burst->stopSystem();
     burst->setAutoRemoveOnFinish(true);
-    addChild(burst, 0);
+    sky->addChild(burst, 0);
     return burst;
 }
 

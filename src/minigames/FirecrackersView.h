@@ -2,6 +2,7 @@
 // Level 5, firecrackers: a toy phone whose display shows a night picture. A finger on the display
 // lights a sparkling fuse that follows it with a whistle; where the finger lifts, a firework bursts
 // in a random colour with a bang and a buzz. The button under the display changes the picture.
+#include "engine/clipping_node.h"
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
@@ -29,6 +30,7 @@ class FirecrackersView : public engine::Layer {
     int whistleAudioId = 0;
     engine::Sprite* displayPicture = nullptr;
     engine::Sprite* pictureButton = nullptr;
+    engine::ClippingNode* sky = nullptr; // the fuse and the bursts, shown on the display only
     engine::ParticleSystem* spark = nullptr;
     engine::Sprite* whistleTimer = nullptr;      // a running delay on it spaces the whistles
     engine::ParticleSystem* blast = nullptr;     // the latest burst's core; removes itself when done

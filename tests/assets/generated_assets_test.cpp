@@ -254,6 +254,18 @@ TEST(GeneratedParticles, UntimedBurstsHaveAFiniteDuration) {
     }
 }
 
+// A crowd of particles on one spot must keep its colour: every emitter blends its particles over each
+// other (one minus the source alpha), none adds them up into a white core.
+TEST(GeneratedParticles, NoEmitterAddsItsParticlesUp) {
+    for (const auto& j : jobsOf({AssetKind::Particle})) {
+        std::string error;
+        auto values = readPlist(kAssets + j.file, error);
+        ASSERT_TRUE(error.empty()) << j.file << ": " << error;
+        EXPECT_EQ(values["blendFuncSource"], "770") << j.file;
+        EXPECT_EQ(values["blendFuncDestination"], "771") << j.file;
+    }
+}
+
 TEST(GeneratedFont, IsTrueType) {
     std::ifstream in(kAssets + "JungleAdventurer.ttf", std::ios::binary);
     unsigned char magic[4] = {};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,7 +98,7 @@ TEST(Firecrackers, ADragThatLeavesTheDisplayBurstsWhereTheFingerLifts) {
 }
 
 // Each burst's core takes one random colour, from its first spark to its last, never darker than
-// (0.1, 0.2, 0.3); the ring keeps the gold of its file.
+// (0.1, 0.2, 0.3) and vivid (its strongest channel full); the ring keeps the gold of its file.
 TEST(Firecrackers, EachBurstHasOneRandomColourAndTheRingKeepsItsGold) {
     std::string body = "wait 0.5\n";
     for (int i = 0; i < 6; ++i)
@@ -120,8 +121,9 @@ TEST(Firecrackers, EachBurstHasOneRandomColourAndTheRingKeepsItsGold) {
             EXPECT_LE(start[c], 1.0);
         }
         EXPECT_EQ(start[3], 1.0);
+        EXPECT_NEAR(std::max({start[0], start[1], start[2]}), 1.0, 0.001) << "a murky burst";
         colours.insert(start);
-        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.6, 0.05, 0.5}));
+        EXPECT_EQ((*ring[0])["start_color"], Json::array({1, 0.92, 0.45, 1}));
     }
     EXPECT_GE(colours.size(), 5u) << "the bursts do not change colour";
 }

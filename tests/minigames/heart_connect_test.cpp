@@ -119,6 +119,32 @@ TEST(HeartConnect, TheOutlinesAndPicturesCarryTheDotsWhereTheTargetsAre) {
         }
 }
 
+// No dot touches the drawing board's dark edge: round every dot of every shape, a little beyond the
+// printed dot, the background is still the board's light fill.
+TEST(HeartConnect, NoDotTouchesTheBoardsEdge) {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(engine::decodePng(std::string(TOYPHONE_BINARY_DIR) + "/assets/HCV_bg.png", px, w, h, error))
+        << error;
+    ASSERT_EQ(w, 768);
+    ASSERT_EQ(h, 1024);
+    auto light = [&](int x, int y) {
+        const uint32_t c = px[size_t(1024 - y) * 768 + size_t(x)];
+        return ((c & 0xff) + ((c >> 8) & 0xff) + ((c >> 16) & 0xff)) / 3 > 150;
+    };
+    constexpr int kReach = 24; // the printed dot's radius and its outline, and a few pixels to spare
+    for (int k = 1; k <= heartconnect::kShapeCount; ++k)
+        for (int i = 0; i < shapeFor(k).count; ++i) {
+            const int x = int(shapeFor(k).dots[i][0]), y = int(shapeFor(k).dots[i][1]);
+            for (int a = 0; a < 16; ++a) {
+                const double t = a * 3.14159265358979 / 8;
+                EXPECT_TRUE(light(x + int(kReach * std::cos(t)), y + int(kReach * std::sin(t))))
+                    << "shape " << k << " dot " << i + 1;
+            }
+        }
+}
+
 TEST(HeartConnect, AWholeShapeTurnsIntoItsPictureWithBurstAndPraiseThenTheNextShapeIsBuilt) {
     auto r = play(whole(1) + "frame\ndump\nwait 1.1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;

@@ -67,7 +67,7 @@ const Key kKeys[] = {
     {"emissionRate", false}, // 0: one particle per lifespan / maxParticles seconds
 };
 
-constexpr double kSrcAlpha = 770, kOne = 1, kOneMinusSrcAlpha = 771;
+constexpr double kSrcAlpha = 770, kOneMinusSrcAlpha = 771;
 
 using Fields = std::map<std::string, double>;
 
@@ -116,47 +116,49 @@ Preset confetti() { // falling paper from the top edge, every colour
     return {"particle_confetti.png", f};
 }
 
-// Glowing (additive) emitters pile a hundred particles onto one spot: light colours there add up to
-// white. Their start colours are saturated and darker, at half alpha, so a crowd stays its colour;
-// each file picks its own tint.
+// Every emitter blends its particles over each other (none adds them up): a hundred particles piled
+// on one spot then show their own colour, never a white core. Colours are saturated and nearly
+// opaque so a crowd stays bright; each file picks its own tint.
 
-// The game emits these for 0.1 s only, so they name a rate that gets the whole burst out in time.
+// A firework: the fuse's bright sparkler, then on release the burst of sparks in the game's colour
+// and a shower of gold glitter. Both shells are flung out, slowed by the air (a pull back towards
+// the centre) and drop as they shrink away, within about 110 points of the burst so that one stays
+// on the phone's display, and gone within 1.5 s so that bursts in a row never pile up. The game
+// emits them for 0.1 s only, so they name a rate that gets the whole shell out in time.
 Preset fireworkCore() { // the game sets its colour, so no variance here
     Fields f = base();
-    // The game's colour is light and opaque: blended over each other (not added) the sparks keep it.
-    f["maxParticles"] = 120, f["emissionRate"] = 1200, f["speed"] = 230, f["speedVariance"] = 70,
-    f["gravityy"] = -70;
-    f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
-    f["startParticleSize"] = 24, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
+    f["maxParticles"] = 160, f["emissionRate"] = 1600, f["speed"] = 240, f["speedVariance"] = 30,
+    f["radialAcceleration"] = -220, f["gravityy"] = -120;
+    f["particleLifespan"] = 1.15, f["particleLifespanVariance"] = 0.25;
+    f["startParticleSize"] = 14, f["startParticleSizeVariance"] = 4, f["finishParticleSize"] = 2;
     colour(f, "finish", 1, 1, 1, 0);
     return {"particle_spark.png", f};
 }
 
-Preset fireworkRing() { // one speed, so the particles form an expanding ring of gold stars
+Preset fireworkRing() { // a slower inner shell of gold glitter that falls furthest and burns out orange
     Fields f = base();
-    f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 330, f["speedVariance"] = 12,
-    f["gravityy"] = -40;
-    f["particleLifespan"] = 0.9, f["particleLifespanVariance"] = 0.1;
-    f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 8;
+    f["maxParticles"] = 90, f["emissionRate"] = 900, f["speed"] = 105, f["speedVariance"] = 40,
+    f["radialAcceleration"] = -50, f["gravityy"] = -160;
+    f["particleLifespan"] = 1.2, f["particleLifespanVariance"] = 0.2;
+    f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 4, f["finishParticleSize"] = 1;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
-    colour(f, "start", 1, 0.6, 0.05, 0.5);
-    variance(f, "start", 0, 0.1, 0.05, 0);
-    colour(f, "finish", 0.85, 0.15, 0.55, 0);
-    f["blendFuncDestination"] = kOne;
+    colour(f, "start", 1, 0.92, 0.45, 1);
+    variance(f, "start", 0, 0.08, 0.1, 0);
+    colour(f, "finish", 1, 0.55, 0.15, 0.4); // they shrink away; a full fade would dim them too soon
     return {"particle_star.png", f};
 }
 
-Preset fuse() { // a small, dense, short-lived sparkle that trails a moving point
+Preset fuse() { // a bright sparkler on the moving point: its sparks stay where they were spat out,
+                // drooping and burning out, so the moving point leaves a glittering trail
     Fields f = base();
-    f["maxParticles"] = 150, f["duration"] = -1, f["speed"] = 70, f["speedVariance"] = 35,
-    f["gravityy"] = -90;
-    f["particleLifespan"] = 0.45, f["particleLifespanVariance"] = 0.15;
-    f["startParticleSize"] = 16, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 2;
+    f["maxParticles"] = 160, f["duration"] = -1, f["speed"] = 100, f["speedVariance"] = 45,
+    f["gravityy"] = -170;
+    f["particleLifespan"] = 0.55, f["particleLifespanVariance"] = 0.2;
+    f["startParticleSize"] = 18, f["startParticleSizeVariance"] = 6, f["finishParticleSize"] = 2;
     f["sourcePositionVariancex"] = 3, f["sourcePositionVariancey"] = 3;
-    colour(f, "start", 1, 0.55, 0.05, 0.6);
-    variance(f, "start", 0, 0.15, 0.05, 0);
-    colour(f, "finish", 0.9, 0.2, 0.0, 0);
-    f["blendFuncDestination"] = kOne, f["positionType"] = 1;
+    colour(f, "start", 1, 0.85, 0.25, 1);
+    variance(f, "start", 0, 0.15, 0.1, 0);
+    colour(f, "finish", 1, 0.35, 0.05, 0);
     return {"particle_spark.png", f};
 }
 
@@ -166,10 +168,9 @@ Preset trail() { // a soft glittering trail left behind a flying item
     f["particleLifespan"] = 0.6, f["particleLifespanVariance"] = 0.2;
     f["startParticleSize"] = 28, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 4;
     f["rotationEnd"] = 270, f["rotationEndVariance"] = 90;
-    colour(f, "start", 0.9, 0.2, 0.65, 0.5);
+    colour(f, "start", 1, 0.35, 0.7, 0.9);
     variance(f, "start", 0, 0.15, 0.1, 0);
-    colour(f, "finish", 0.9, 0.6, 0.1, 0);
-    f["blendFuncDestination"] = kOne;
+    colour(f, "finish", 1, 0.75, 0.2, 0);
     return {"particle_star.png", f};
 }
 
@@ -204,30 +205,31 @@ Preset balloonBurst() { // scraps of balloon flying out and dropping
 }
 
 Preset burst() { // a celebration burst of stars; colour and shape vary per file
+    // Out in a quarter of a second from a small area and fast, so the stars open into a shower at once
+    // instead of piling into a blob where they are born.
     Fields f = base();
-    f["maxParticles"] = 110, f["duration"] = 0.7, f["speed"] = 240, f["speedVariance"] = 80,
-    f["gravityy"] = -160;
+    f["maxParticles"] = 110, f["emissionRate"] = 440, f["duration"] = 0.7, f["speed"] = 300,
+    f["speedVariance"] = 70, f["gravityy"] = -180;
     f["particleLifespan"] = 1.1, f["particleLifespanVariance"] = 0.3;
-    f["startParticleSize"] = 34, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 10;
+    f["startParticleSize"] = 28, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 10;
+    f["sourcePositionVariancex"] = 36, f["sourcePositionVariancey"] = 36;
     f["rotationEnd"] = 360, f["rotationEndVariance"] = 180;
-    colour(f, "start", 1, 0.6, 0.05, 0.5);
+    colour(f, "start", 1, 0.65, 0.1, 0.95);
     variance(f, "start", 0, 0.1, 0.1, 0);
     colour(f, "finish", 0.8, 0.15, 0.6, 0);
-    f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
 
-Preset spiral() { // stars circling outwards from the centre
+Preset spiral() { // stars circling outwards from a small ring round the centre (not a pile on it)
     Fields f = base();
     f["emitterType"] = 1, f["maxParticles"] = 90, f["duration"] = 0.8;
     f["particleLifespan"] = 1.0, f["particleLifespanVariance"] = 0.2;
-    f["maxRadius"] = 10, f["maxRadiusVariance"] = 10, f["minRadius"] = 220;
+    f["maxRadius"] = 40, f["maxRadiusVariance"] = 15, f["minRadius"] = 220;
     f["rotatePerSecond"] = 180, f["rotatePerSecondVariance"] = 40;
     f["startParticleSize"] = 30, f["startParticleSizeVariance"] = 8, f["finishParticleSize"] = 10;
-    colour(f, "start", 1, 0.55, 0.05, 0.5);
+    colour(f, "start", 1, 0.6, 0.1, 0.95);
     variance(f, "start", 0, 0.1, 0.1, 0);
     colour(f, "finish", 0.6, 0.15, 0.9, 0);
-    f["blendFuncDestination"] = kOne;
     return {"particle_star.png", f};
 }
 
@@ -238,10 +240,9 @@ Preset shine() { // a few slow twinkles around a sticker or bubble
     f["startParticleSize"] = 26, f["startParticleSizeVariance"] = 10, f["finishParticleSize"] = 0;
     f["rotationEnd"] = 180, f["rotationEndVariance"] = 90;
     f["sourcePositionVariancex"] = 60, f["sourcePositionVariancey"] = 40;
-    colour(f, "start", 1, 0.8, 0.3, 0.7);
-    variance(f, "start", 0, 0.1, 0.2, 0);
-    colour(f, "finish", 1, 0.6, 0.2, 0);
-    f["blendFuncDestination"] = kOne;
+    colour(f, "start", 1, 0.75, 0.2, 0.9);
+    variance(f, "start", 0, 0.1, 0.15, 0);
+    colour(f, "finish", 1, 0.5, 0.15, 0);
     return {"particle_spark.png", f};
 }
 

@@ -5,14 +5,15 @@
 // Sections:
 //   [LAYOUT]     where the stage, the kitty and her paws sit
 //   [STAGE]      stage background, set buttons, tap effect
-//   [KITTY]      the kitty, her blink, her paws
-//   [SETS]       drumsticks, drum kit, drums, rattles, tapping boards
+//   [KITTY]      the kitty on her stool, her blink, her bending arms
+//   [SETS]       stands, the stool, drumsticks, drum kit, drums, rattles, tapping boards
 #include "../image_registry.h"
 #include "kit.h"
 #include "phone_layout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace art;
 
@@ -81,32 +82,81 @@ void noteGlyph(cairo_t* cr, double x, double y, double s, Color c) {
 }
 
 // ------------------------------------------------------------------------------------------------- [KITTY]
+// She sits on the stage's stool: a pear of a body whose bottom rests on its cushion (the canvas's
+// lower edge is the cushion's middle), her feet on its front, her tail hanging down behind.
+constexpr double kBodyX = 163, kBodyY = 206, kBodyRx = 72, kBodyRy = 48;
+
 void kittyBody(cairo_t* cr) {
     const CandyStyle line{5, false, 0, 0.18};
-    // Tail curling up on the right, then the body, the belly and the head.
+    // The tail first, behind her: out from her right hip and curling up at the tip.
     cairo_new_path(cr);
-    cairo_move_to(cr, 226, 228);
-    cairo_curve_to(cr, 290, 226, 300, 170, 270, 140);
-    cairo_curve_to(cr, 258, 128, 248, 138, 256, 148);
+    cairo_move_to(cr, 210, 236);
+    cairo_curve_to(cr, 262, 246, 292, 222, 284, 178);
+    cairo_curve_to(cr, 280, 156, 262, 154, 262, 170);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     stroke(cr, 28);
     stroke(cr, 18, kFur);
     cairo_new_path(cr);
-    Box body = centredBox(164, 200, 172, 112);
-    candyShape(
-        cr, [&](cairo_t* c) { ellipse(c, body.cx(), body.cy(), body.w / 2, body.h / 2); }, body, kFur, line);
-    Box belly = centredBox(164, 212, 96, 70);
+    cairo_move_to(cr, 282, 190);
+    cairo_curve_to(cr, 283, 172, 276, 160, 266, 162);
+    stroke(cr, 10, shade(kFur, 0.3));
+    cairo_new_path(cr);
+    // The body, a little narrower at the shoulders than at the hips.
+    Box body = centredBox(kBodyX, kBodyY, 2 * kBodyRx, 2 * kBodyRy);
+    auto bodyPath = [&](cairo_t* c) {
+        smoothClosed(c, {{kBodyX, kBodyY - kBodyRy},
+                         {kBodyX + kBodyRx * 0.78, kBodyY - kBodyRy * 0.62},
+                         {kBodyX + kBodyRx, kBodyY + kBodyRy * 0.25},
+                         {kBodyX + kBodyRx * 0.7, kBodyY + kBodyRy},
+                         {kBodyX - kBodyRx * 0.7, kBodyY + kBodyRy},
+                         {kBodyX - kBodyRx, kBodyY + kBodyRy * 0.25},
+                         {kBodyX - kBodyRx * 0.78, kBodyY - kBodyRy * 0.62}});
+    };
+    candyShape(cr, bodyPath, body, kFur, line);
+    Box belly = centredBox(kBodyX, kBodyY + 12, 88, 66);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    bodyPath(cr);
+    cairo_clip(cr);
     candyShape(cr, [&](cairo_t* c) { ellipse(c, belly.cx(), belly.cy(), belly.w / 2, belly.h / 2); }, belly,
                pal::cream, {0, false, 0, 0.05});
+    // Tabby stripes down her sides.
     cairo_new_path(cr);
-    // A bow tie under the chin: she is a show kitty.
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < 3; ++i) {
+            const double y = kBodyY - 22 + i * 18, x = kBodyX + side * (kBodyRx - 4);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x - side * 16, y + 4);
+        }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    stroke(cr, 5, withAlpha(shade(kFur, 0.35), 0.7));
+    cairo_restore(cr);
     cairo_new_path(cr);
-    polygon(cr, {{164, 160}, {140, 148}, {140, 172}});
-    polygon(cr, {{164, 160}, {188, 148}, {188, 172}});
+    // Her feet on the cushion's front edge, toe beans up.
+    for (int side = -1; side <= 1; side += 2) {
+        const double fx = kBodyX + side * 38, fy = 246;
+        Box foot = centredBox(fx, fy, 44, 24);
+        candyShape(cr, [&](cairo_t* c) { ellipse(c, fx, fy, 22, 12); }, foot, kFur, {4.5, true, 0, 0.2});
+        cairo_new_path(cr);
+        for (int t = -1; t <= 1; ++t) {
+            cairo_move_to(cr, fx + t * 8, fy + 3);
+            cairo_line_to(cr, fx + t * 8, fy + 10);
+        }
+        stroke(cr, 2.5, shade(kFur, 0.45));
+        cairo_new_path(cr);
+    }
+}
+
+// A bow tie under the chin, clear of the blink overlay's round face: she is a show kitty.
+void bowTie(cairo_t* cr) {
+    const double x = kHeadX + 2, y = 184;
+    cairo_new_path(cr);
+    polygon(cr, {{x, y}, {x - 24, y - 12}, {x - 24, y + 12}});
+    polygon(cr, {{x, y}, {x + 24, y - 12}, {x + 24, y + 12}});
     fillFlat(cr, pal::hotPink);
     stroke(cr, 3.5);
     cairo_new_path(cr);
-    circle(cr, 164, 160, 7);
+    circle(cr, x, y, 7);
     fillFlat(cr, pal::hotPink);
     stroke(cr, 3.5);
     cairo_new_path(cr);
@@ -125,58 +175,40 @@ void kittyHead(cairo_t* cr, bool eyesClosed, bool faceOnly) {
     cairo_new_path(cr);
 }
 
-// A furry forearm from the elbow at the bottom-right corner (the pivot) to a round paw at the left end.
-// The paw closes over two grips: the drumstick's centre, which the game hangs at the canvas's left edge
-// 13 points up (pixel (0, 47)), and the rattle's handle end, which it hangs 10 points further left and
-// 13 higher on the right paw than on the left one, so the right paw is held a little higher.
-struct PawPose {
+// An arm on the paw's 140 x 60 canvas, whose bottom-right corner is the pivot the game turns it about
+// (near her shoulder): upper arm from the shoulder to the bent elbow, forearm bending
+// on to the wrist, and a round paw at the left end. The paw closes over two grips: the drumstick's
+// centre, which the game hangs at the canvas's left edge 13 points up (pixel (0, 47)), and the
+// rattle's handle end, which it hangs 10 points further left and 13 higher on the right paw than on
+// the left one, so the right paw is held a little higher.
+struct ArmPose {
+    Pt shoulder, elbow;
     double handX, handY; // the paw's centre, pixels (y down)
 };
-constexpr PawPose kLeftPaw{15, 42}, kRightPaw{14, 37};
+// The left arm comes out from behind her body, its elbow raised; the right one drops to its elbow
+// and reaches across her front. The joints stay 15 pixels inside the canvas so nothing is cut off.
+constexpr ArmPose kLeftArm{{126, 38}, {80, 17}, 15, 42}, kRightArm{{120, 17}, {82, 44}, 14, 37};
 constexpr double kPawRadius = 18, kStickGripY = 47;
+constexpr double kUpperArmR = 10, kForearmR = 8.5;
 
-void paw(cairo_t* cr, PawPose pose) {
-    const double ex = 126, ey = 44, elbowR = 16, wristR = 11;
-    const double wx = pose.handX + 10, wy = pose.handY;
-    // The arm's centre line bows a little upward; its width tapers from the elbow to the wrist.
-    auto centre = [&](double t, double& x, double& y) {
-        x = ex + (wx - ex) * t;
-        y = ey + (wy - ey) * t - 6 * std::sin(kPi * t);
-    };
-    const int steps = 24;
-    cairo_new_path(cr);
-    for (int side = -1; side <= 1; side += 2)
-        for (int k = 0; k <= steps; ++k) {
-            const double t = side < 0 ? double(k) / steps : 1.0 - double(k) / steps;
-            double x, y, x2, y2;
-            centre(t, x, y);
-            centre(std::min(1.0, t + 0.01), x2, y2);
-            double dx = x2 - x, dy = y2 - y, len = std::hypot(dx, dy);
-            if (len <= 0) dx = -1, dy = 0, len = 1;
-            const double r = elbowR + (wristR - elbowR) * t;
-            const double px = x - side * r * dy / len, py = y + side * r * dx / len;
-            if (k == 0 && side < 0)
-                cairo_move_to(cr, px, py);
-            else
-                cairo_line_to(cr, px, py);
+void arm(cairo_t* cr, const ArmPose& pose) {
+    const Pt wrist = {pose.handX + 12, pose.handY};
+    const std::vector<Pt> joints = {pose.shoulder, pose.elbow, wrist};
+    const std::vector<double> radii = {kUpperArmR, kForearmR};
+    limb(cr, joints, radii, kFur, 4.5);
+    // Tabby stripes across the top of the forearm and the upper arm.
+    for (double t : {0.35, 0.65}) {
+        for (int i = 0; i < 2; ++i) {
+            const auto [x0, y0] = joints[i];
+            const auto [x1, y1] = joints[i + 1];
+            const double len = std::hypot(x1 - x0, y1 - y0), nx = (y1 - y0) / len, ny = -(x1 - x0) / len;
+            const double up = ny < 0 ? 1 : -1, x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x + nx * up * radii[i] * 0.9, y + ny * up * radii[i] * 0.9);
+            cairo_line_to(cr, x + nx * up * radii[i] * 0.1 + 2, y + ny * up * radii[i] * 0.1);
+            stroke(cr, 3.5, withAlpha(shade(kFur, 0.35), 0.8));
         }
-    cairo_close_path(cr);
-    cairo_path_t* arm = cairo_copy_path(cr);
-    cairo_new_path(cr);
-    candyShape(cr, [&](cairo_t* c) { cairo_append_path(c, arm); },
-               {wx, ey - elbowR - 8, ex - wx + elbowR, 2 * elbowR + 16}, kFur, {4.5, true, 0, 0.2});
-    cairo_path_destroy(arm);
-    // Two tabby stripes across the arm.
-    cairo_new_path(cr);
-    for (double t : {0.3, 0.55}) {
-        double x, y;
-        centre(t, x, y);
-        const double r = elbowR + (wristR - elbowR) * t;
-        cairo_move_to(cr, x - 2, y - r + 2);
-        cairo_line_to(cr, x + 3, y - r * 0.2);
     }
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    stroke(cr, 3.5, withAlpha(shade(kFur, 0.35), 0.8));
     // The paw, then the curled toes over the grip and the toe beans facing us.
     cairo_new_path(cr);
     Box hand = centredBox(pose.handX, pose.handY, 2 * kPawRadius, 2 * kPawRadius);
@@ -201,20 +233,79 @@ void paw(cairo_t* cr, PawPose pose) {
 }
 
 // ------------------------------------------------------------------------------------------------- [SETS]
+// The side of a cylinder seen a little from above whose top ellipse (rx by ry) is centred at (cx, top):
+// down its left edge, round the bottom ellipse's near half, up its right edge.
+void cylinderSide(cairo_t* c, double cx, double top, double rx, double ry, double depth) {
+    cairo_move_to(c, cx - rx, top);
+    cairo_line_to(c, cx - rx, top + depth);
+    cairo_save(c);
+    cairo_translate(c, cx, top + depth);
+    cairo_scale(c, rx, ry);
+    cairo_arc_negative(c, 0, 0, 1, kPi, 0);
+    cairo_restore(c);
+    cairo_line_to(c, cx + rx, top);
+    cairo_close_path(c);
+}
+
+// A chrome stand: a pole from `top` down to `foot` on the floor, spreading into a three-legged foot.
+void stand(cairo_t* cr, double x, double top, double foot, double spread) {
+    const double knee = foot - std::min(22.0, (foot - top) * 0.45);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x, knee);
+    for (double dx : {-spread, spread, 0.0}) {
+        cairo_move_to(cr, x, knee);
+        cairo_line_to(cr, x + dx, dx == 0 ? foot - 4 : foot);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    stroke(cr, 8.5);
+    stroke(cr, 3.5, rgb(0xdcd8ea));
+    cairo_new_path(cr);
+    circle(cr, x, knee, 4);
+    fillFlat(cr, pal::grey);
+    stroke(cr, 2.5);
+    cairo_new_path(cr);
+}
+
+// The kitty's stool, drawn on the stage: a round cushion on three wooden legs with a ring between
+// them, its top centred at design (cx, top) (stage pixels).
+void stool(cairo_t* cr, double cx, double top, double floorY) {
+    const double rx = 78, ry = 14, depth = 16;
+    // Its shadow on the floor, then the legs (the back one first), the ring, the cushion.
+    cairo_new_path(cr);
+    ellipse(cr, cx, floorY, rx + 14, 13);
+    fillFlat(cr, withAlpha(pal::outline, 0.22));
+    const Color wood = rgb(0xd98a4a);
+    auto leg = [&](double x0, double x1, double w) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, top + depth);
+        cairo_line_to(cr, x1, floorY);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        stroke(cr, w + 9);
+        stroke(cr, w, wood);
+        cairo_new_path(cr);
+    };
+    leg(cx, cx, 10);
+    const double ringY = top + depth + (floorY - top - depth) * 0.55;
+    cairo_new_path(cr);
+    ellipse(cr, cx, ringY, rx * 0.78, 9);
+    stroke(cr, 9);
+    stroke(cr, 4, lighten(wood, 0.2));
+    leg(cx - rx * 0.72, cx - rx * 0.95, 12);
+    leg(cx + rx * 0.72, cx + rx * 0.95, 12);
+    Box side = {cx - rx, top, 2 * rx, depth + ry};
+    candyShape(cr, [&](cairo_t* c) { cylinderSide(c, cx, top, rx, ry, depth); }, side, pal::hotPink,
+               {5, false, 0, 0.3});
+    Box seat = centredBox(cx, top, 2 * rx, 2 * ry);
+    candyShape(cr, [&](cairo_t* c) { ellipse(c, cx, top, rx, ry); }, seat, pal::pink, {5, true, 0, 0.15});
+    cairo_new_path(cr);
+}
+
 // A drum seen a little from above: body, then its head on top.
 void drum(cairo_t* cr, double cx, double top, double rx, double ry, double depth, Color shell) {
     Box body = {cx - rx, top, 2 * rx, depth + ry};
-    auto bodyPath = [&](cairo_t* c) {
-        cairo_move_to(c, cx - rx, top);
-        cairo_line_to(c, cx - rx, top + depth);
-        cairo_save(c);
-        cairo_translate(c, cx, top + depth);
-        cairo_scale(c, rx, ry);
-        cairo_arc_negative(c, 0, 0, 1, kPi, 0);
-        cairo_restore(c);
-        cairo_line_to(c, cx + rx, top);
-        cairo_close_path(c);
-    };
+    auto bodyPath = [&](cairo_t* c) { cylinderSide(c, cx, top, rx, ry, depth); };
     candyShape(cr, bodyPath, body, shell, {5, true, 0, 0.3});
     // Zig-zag cord round the shell.
     cairo_save(cr);
@@ -305,6 +396,11 @@ ASSET_DRAWER(drum_stage) {
         fillRadial(cr, px, py, 110, withAlpha(rgb(0xfff3c0), 0.55), withAlpha(rgb(0xfff3c0), 0));
     }
     cairo_new_path(cr);
+    // The kitty's stool under her canvas, its cushion where she sits.
+    {
+        auto [cx, top] = onStage(392, 413);
+        stool(cr, cx, top, y(296));
+    }
     // Curtains at the sides and a valance across the top behind the set buttons.
     curtain(cr, {s.x - 6, y(830), 70, y(300) - y(830)}, true);
     curtain(cr, {s.right() - 64, y(830), 70, y(300) - y(830)}, false);
@@ -398,6 +494,7 @@ ASSET_DRAWER(drum_touch) {
 ASSET_DRAWER(drum_kitty) {
     kittyBody(cr);
     kittyHead(cr, true, false);
+    bowTie(cr);
 }
 
 ASSET_DRAWER(drum_kitty_blink) {
@@ -409,11 +506,11 @@ ASSET_DRAWER(drum_kitty_blink) {
 }
 
 ASSET_DRAWER(drum_paw) {
-    paw(cr, kLeftPaw);
+    arm(cr, kLeftArm);
 }
 
 ASSET_DRAWER(drum_paw_raised) {
-    paw(cr, kRightPaw);
+    arm(cr, kRightArm);
 }
 
 ASSET_DRAWER(drum_stick) {
@@ -431,29 +528,43 @@ ASSET_DRAWER(drum_stick) {
 }
 
 ASSET_DRAWER(drum_table) {
-    // A little kit on stands: the tom the left stick hits (head at (95, 40)), the bass drum, the
-    // snare the right stick hits (head at (213, 85)).
-    cairo_new_path(cr);
-    for (double x : {95.0, 213.0}) {
-        cairo_move_to(cr, x, 60);
-        cairo_line_to(cr, x - 24, 156);
-        cairo_move_to(cr, x, 60);
-        cairo_line_to(cr, x + 24, 156);
+    // A little kit in front of the kitty's stool, each drum on a stand of its own: the hi-hat on the
+    // left, the tom the left stick hits (head at (95, 40)), the bass drum standing on the floor
+    // behind, and the snare the right stick hits (head at (213, 85)). The floor's back edge is at
+    // pixel 117; the feet stand at 152.
+    const double floorY = 152;
+    // Bass drum, seen from the front: a purple shell ring round a cream head with a heart.
+    const double bx = 154, by = 116, br = 34;
+    for (int sgn : {-1, 1}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, bx + sgn * br * 0.7, by + br * 0.6);
+        cairo_line_to(cr, bx + sgn * (br + 8), floorY);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        stroke(cr, 7.5);
+        stroke(cr, 3, rgb(0xdcd8ea));
     }
-    stroke(cr, 8);
-    stroke(cr, 3.5, pal::grey);
+    candyShape(cr, [&](cairo_t* c) { circle(c, bx, by, br); }, centredBox(bx, by, 2 * br, 2 * br),
+               pal::purple, {5, true, 0, 0.3});
+    candyShape(cr, [&](cairo_t* c) { circle(c, bx, by, br - 8); },
+               centredBox(bx, by, 2 * br - 16, 2 * br - 16), pal::cream, {3.5, false, 0, 0.08});
     cairo_new_path(cr);
-    // The bass drum stands low between them, clear of the kitty's body above the kit's right half.
-    drum(cr, 150, 96, 44, 12, 52, pal::purple);
-    cairo_new_path(cr);
-    circle(cr, 150, 132, 15);
-    fillFlat(cr, withAlpha(pal::white, 0.85));
-    cairo_new_path(cr);
-    heart(cr, 150, 132, 15, 13);
+    heart(cr, bx, by + 1, 24, 21);
     fillFlat(cr, pal::hotPink);
+    stroke(cr, 3);
     cairo_new_path(cr);
-    drum(cr, 95, 40, 38, 11, 34, pal::sky);
-    drum(cr, 213, 85, 40, 12, 32, pal::red);
+    // Hi-hat: two gold cymbals on a tall stand.
+    stand(cr, 30, 20, floorY, 16);
+    for (double cy : {18.0, 24.0}) {
+        Box cym = centredBox(30, cy, 52, 10);
+        candyShape(cr, [&](cairo_t* c) { ellipse(c, 30, cy, 26, 5); }, cym, pal::yellow,
+                   {3.5, true, 0, 0.25});
+    }
+    cairo_new_path(cr);
+    // Tom and snare, each on its stand.
+    stand(cr, 95, 80, floorY, 20);
+    drum(cr, 95, 40, 36, 10, 32, pal::sky);
+    stand(cr, 213, 116, floorY, 22);
+    drum(cr, 213, 85, 36, 10, 24, pal::red);
 }
 
 ASSET_DRAWER(drum_drum) {

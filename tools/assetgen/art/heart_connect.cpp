@@ -10,6 +10,7 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,49 @@ Pt faceAt(const ImageRequest& req, int k) {
     return {b.cx(), b.cy()};
 }
 
+// The drawing board under the shapes, design edges: wide enough that no dot of any shape touches it.
+Box boardOf(const ImageRequest& req) {
+    return designRect(req, 12, 150, 756, 890);
+}
+
+double distanceToSegment(Pt p, Pt a, Pt b) {
+    const double dx = b.first - a.first, dy = b.second - a.second, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.first - a.first) * dx + (p.second - a.second) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.first - (a.first + t * dx), p.second - (a.second + t * dy));
+}
+
+// Where the number of dot i goes: beside the dot, never on it, so the line the child draws through
+// the dots' centres leaves every number it passes readable. Of the places round the dot, the one
+// farthest from every line of the shape and from the other dots, inside the board, leaning outwards.
+Pt labelFor(const ImageRequest& req, const std::vector<Pt>& corners, size_t i, double dotR) {
+    const Pt dot = corners[i], mid = centroidOf(corners);
+    const Box inside = boardOf(req).inset(30);
+    const double outward = std::atan2(dot.second - mid.second, dot.first - mid.first);
+    Pt best = {dot.first, dot.second - 34};
+    double bestScore = -1e9;
+    for (double dist : {36.0, 42.0})
+        for (int step = 0; step < 24; ++step) {
+            const double a = step * 3.14159265358979323846 / 12;
+            const Pt p = {dot.first + dist * std::cos(a), dot.second + dist * std::sin(a)};
+            if (p.first < inside.x || p.first > inside.right() || p.second < inside.y ||
+                p.second > inside.bottom())
+                continue;
+            double clearance = 1e9;
+            for (size_t k = 0; k < corners.size(); ++k) {
+                clearance =
+                    std::min(clearance, distanceToSegment(p, corners[k], corners[(k + 1) % corners.size()]));
+                if (k != i)
+                    clearance =
+                        std::min(clearance,
+                                 std::hypot(p.first - corners[k].first, p.second - corners[k].second) - dotR);
+            }
+            const double score = std::min(clearance, 26.0) + 5 * std::cos(a - outward) - dist * 0.1;
+            if (score > bestScore) bestScore = score, best = p;
+        }
+    return best;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------- [SCREEN]
@@ -99,17 +143,13 @@ ASSET_DRAWER(heart_bg) {
             fillFlat(cr, withAlpha(pal::white, 0.28));
         }
     bokeh(cr, all, rng, 26, withAlpha(pal::white, 0.3), 6, 26);
-    // The drawing board the shapes sit on.
-    Box board = designRect(req, 22, 150, 746, 890);
+    // The drawing board the shapes sit on, with a soft light rim inside its edge.
+    Box board = boardOf(req);
     candyShape(cr, [&](cairo_t* c) { roundedRect(c, board, 46); }, board, rgb(0xf4e6ff),
                {7, false, 18, 0.06});
-    Box inner = board.inset(16);
     cairo_new_path(cr);
-    roundedRect(cr, inner, 34);
-    const double dash[] = {16, 12};
-    cairo_set_dash(cr, dash, 2, 0);
-    stroke(cr, 4, withAlpha(pal::pink, 0.55));
-    cairo_set_dash(cr, nullptr, 0, 0);
+    roundedRect(cr, board.inset(7), 40);
+    stroke(cr, 5, withAlpha(pal::white, 0.7));
     cairo_new_path(cr);
     // A row of candy hearts and flowers along the bottom.
     hill(cr, all, all.h - 95, 26, 0.8, rgb(0xa9ecb0));
@@ -140,14 +180,22 @@ ASSET_DRAWER(heart_outline) {
     stroke(cr, 7, withAlpha(pal::outline, 0.75));
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_new_path(cr);
-    const std::vector<Pt> dots = dotsOf(req, k);
+    // Dots wider than the line the child draws through their centres, so a passed dot still shows as
+    // a ring round it; each number sits beside its dot in dark ink with a thick white rim (30 px, read
+    // at arm's length), where no line crosses it.
+    const std::vector<Pt> dots = dotsOf(req, k), corners = cornersOf(req, k);
+    const double dotR = 16;
     for (size_t i = 0; i < dots.size(); ++i) {
         auto [x, y] = dots[i];
         const bool ends = i == 0 || i + 1 == dots.size(); // under the sticker
-        // Numbers a parent reads at arm's length: 24 px dark ink on a white dot with a light rim.
-        candyShape(cr, [&](cairo_t* c) { circle(c, x, y, 21); }, centredBox(x, y, 42, 42),
+        candyShape(cr, [&](cairo_t* c) { circle(c, x, y, dotR); }, centredBox(x, y, 2 * dotR, 2 * dotR),
                    ends ? pal::hotPink : pal::white, {4, true, 0, 0.15});
-        if (!ends) text(cr, std::to_string(i + 1), x, y, {24, pal::outline, 3, pal::white});
+        cairo_new_path(cr);
+        circle(cr, x, y, 5);
+        fillFlat(cr, withAlpha(colourOf(k), 0.9));
+        if (ends) continue;
+        auto [lx, ly] = labelFor(req, corners, i, dotR);
+        text(cr, std::to_string(i + 1), lx, ly, {30, pal::outline, 7, pal::white});
     }
 }
 

@@ -332,6 +332,39 @@ void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const C
     cairo_restore(cr);
 }
 
+void limb(cairo_t* cr, const std::vector<Pt>& joints, const std::vector<double>& radii, Color base,
+          double outline) {
+    const size_t n = joints.empty() ? 0 : std::min(joints.size() - 1, radii.size());
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Outline pass then fill pass: the round caps make every joint one smooth bend.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, joints[i].first, joints[i].second);
+            cairo_line_to(cr, joints[i + 1].first, joints[i + 1].second);
+            stroke(cr, 2 * radii[i] + (pass == 0 ? 2 * outline : 0), pass == 0 ? pal::outline : base);
+        }
+    for (size_t i = 0; i < n; ++i) {
+        const auto [x0, y0] = joints[i];
+        const auto [x1, y1] = joints[i + 1];
+        const double len = std::hypot(x1 - x0, y1 - y0);
+        if (len <= 0) continue;
+        double nx = (y1 - y0) / len, ny = -(x1 - x0) / len;
+        if (ny > 0) nx = -nx, ny = -ny; // the normal that points up
+        for (int side : {1, -1}) {
+            const double off = side * radii[i] * 0.5;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x0 + nx * off, y0 + ny * off);
+            cairo_line_to(cr, x1 + nx * off, y1 + ny * off);
+            stroke(cr, radii[i] * 0.7,
+                   side > 0 ? withAlpha(lighten(base, 0.45), 0.7) : withAlpha(shade(base, 0.25), 0.45));
+        }
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
 // ----------------------------------------------------------------------------------------------- [BUTTONS]
 void roundButton(cairo_t* cr, Box b, Color base, double outline) {
     double r = std::min(b.w, b.h) / 2 - outline / 2 - 0.5;
@@ -715,13 +748,29 @@ Color animalColor(Animal k) {
     return pal::pink;
 }
 
-void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyesClosed) {
-    const Color base = animalColor(k);
-    const double r = s * 0.42, ow = std::max(2.0, s * 0.035);
-    const CandyStyle st{ow, false, 0, 0.15};
-    auto blob = [&](const PathFn& p, Box b, Color c) { candyShape(cr, p, b, c, st); };
-    cairo_save(cr);
-    // Ears and other parts behind the head.
+namespace {
+
+// What every step of an animal head shares: its kind, centre, size, colours and outline.
+struct HeadSketch {
+    cairo_t* cr;
+    Animal k;
+    double cx, cy;
+    double r;        // the head's radius
+    double faceS;    // the width of its face
+    double ow;       // outline width
+    Color base;      // fur, skin or feathers
+    Color headColor; // the round head itself (a sheep's face shows skin in its wool)
+    CandyStyle st;
+    // A part in the head's soft style: outlined, no gloss.
+    void blob(const PathFn& p, Box b, Color c) const { candyShape(cr, p, b, c, st); }
+};
+
+// Ears, a mane and wool: the parts behind the head.
+void headBackParts(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r;
+    const Color base = h.base;
     switch (k) {
     case Animal::Cat:
     case Animal::Lion:
@@ -731,14 +780,14 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
                 double a = i * kPi / 12, rr = (i % 2) ? r * 1.38 : r * 1.18;
                 mane.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
             }
-            blob([&](cairo_t* c) { smoothClosed(c, mane); }, centredBox(cx, cy, r * 2.8, r * 2.8),
-                 rgb(0xff8a3a));
+            h.blob([&](cairo_t* c) { smoothClosed(c, mane); }, centredBox(cx, cy, r * 2.8, r * 2.8),
+                   rgb(0xff8a3a));
         }
         for (int side = -1; side <= 1; side += 2) {
             std::vector<Pt> ear = {{cx + side * r * 0.95, cy - r * 0.15},
                                    {cx + side * r * 0.85, cy - r * 1.15},
                                    {cx + side * r * 0.2, cy - r * 0.8}};
-            blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), base);
+            h.blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), base);
             std::vector<Pt> inner = {{cx + side * r * 0.82, cy - r * 0.35},
                                      {cx + side * r * 0.78, cy - r * 0.95},
                                      {cx + side * r * 0.38, cy - r * 0.72}};
@@ -752,8 +801,8 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     case Animal::Bunny:
         for (int side = -1; side <= 1; side += 2) {
             double ex = cx + side * r * 0.42;
-            blob([&](cairo_t* c) { ellipse(c, ex, cy - r * 1.25, r * 0.26, r * 0.7); },
-                 centredBox(ex, cy - r * 1.25, r * 0.5, r * 1.4), base);
+            h.blob([&](cairo_t* c) { ellipse(c, ex, cy - r * 1.25, r * 0.26, r * 0.7); },
+                   centredBox(ex, cy - r * 1.25, r * 0.5, r * 1.4), base);
             ellipse(cr, ex, cy - r * 1.2, r * 0.12, r * 0.5);
             setColor(cr, pal::rose);
             cairo_fill(cr);
@@ -767,8 +816,8 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
         double ex = k == Animal::Monkey ? r * 1.0 : r * 0.75, eyy = k == Animal::Monkey ? cy : cy - r * 0.78;
         Color ec = k == Animal::Panda ? rgb(0x3b3350) : base;
         for (int side = -1; side <= 1; side += 2) {
-            blob([&](cairo_t* c) { circle(c, cx + side * ex, eyy, er); },
-                 centredBox(cx + side * ex, eyy, 2 * er, 2 * er), ec);
+            h.blob([&](cairo_t* c) { circle(c, cx + side * ex, eyy, er); },
+                   centredBox(cx + side * ex, eyy, 2 * er, 2 * er), ec);
             if (k != Animal::Panda) {
                 circle(cr, cx + side * ex, eyy, er * 0.55);
                 setColor(cr, k == Animal::Mouse ? pal::rose : lighten(base, 0.45));
@@ -782,15 +831,15 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             std::vector<Pt> ear = {{cx + side * r * 0.9, cy - r * 0.4},
                                    {cx + side * r * 0.95, cy - r * 1.05},
                                    {cx + side * r * 0.3, cy - r * 0.85}};
-            blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), darken(base, 0.05));
+            h.blob([&](cairo_t* c) { polygon(c, ear); }, centredBox(cx, cy - r, r, r), darken(base, 0.05));
         }
         break;
     case Animal::Cow:
         for (int side = -1; side <= 1; side += 2) {
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy - r * 0.35, r * 0.35, r * 0.18); },
-                 centredBox(cx + side * r, cy - r * 0.35, r * 0.7, r * 0.36), base);
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 0.45, cy - r * 0.95, r * 0.12, r * 0.22); },
-                 centredBox(cx + side * r * 0.45, cy - r * 0.95, r * 0.24, r * 0.44), rgb(0xfff1c2));
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy - r * 0.35, r * 0.35, r * 0.18); },
+                   centredBox(cx + side * r, cy - r * 0.35, r * 0.7, r * 0.36), base);
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 0.45, cy - r * 0.95, r * 0.12, r * 0.22); },
+                   centredBox(cx + side * r * 0.45, cy - r * 0.95, r * 0.24, r * 0.44), rgb(0xfff1c2));
         }
         break;
     case Animal::Sheep: {
@@ -799,33 +848,44 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             double a = i * kPi / 10, rr = (i % 2) ? r * 1.22 : r * 1.08;
             wool.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
         }
-        blob([&](cairo_t* c) { smoothClosed(c, wool); }, centredBox(cx, cy, r * 2.4, r * 2.4), base);
+        h.blob([&](cairo_t* c) { smoothClosed(c, wool); }, centredBox(cx, cy, r * 2.4, r * 2.4), base);
         break;
     }
     case Animal::Elephant:
         for (int side = -1; side <= 1; side += 2)
-            blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy, r * 0.55, r * 0.7); },
-                 centredBox(cx + side * r, cy, r * 1.1, r * 1.4), darken(base, 0.05));
+            h.blob([&](cairo_t* c) { ellipse(c, cx + side * r * 1.0, cy, r * 0.55, r * 0.7); },
+                   centredBox(cx + side * r, cy, r * 1.1, r * 1.4), darken(base, 0.05));
         break;
     case Animal::Frog:
     case Animal::Duck:
         break;
     }
-    // The head itself.
-    Color headColor = k == Animal::Sheep ? pal::skin : base;
-    double hr = k == Animal::Sheep ? r * 0.82 : r;
+}
+
+// The head itself: a round one, or the frog's wide one with its two eye bumps.
+void headShape(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow;
+    const Color base = h.base, headColor = h.headColor;
+    const double hr = k == Animal::Sheep ? r * 0.82 : r;
     if (k == Animal::Frog) {
-        blob([&](cairo_t* c) { ellipse(c, cx, cy + r * 0.1, r * 1.05, r * 0.85); },
-             centredBox(cx, cy, 2 * r, 2 * r), base);
+        h.blob([&](cairo_t* c) { ellipse(c, cx, cy + r * 0.1, r * 1.05, r * 0.85); },
+               centredBox(cx, cy, 2 * r, 2 * r), base);
         for (int side = -1; side <= 1; side += 2)
-            blob([&](cairo_t* c) { circle(c, cx + side * r * 0.48, cy - r * 0.62, r * 0.34); },
-                 centredBox(cx + side * r * 0.48, cy - r * 0.62, r * 0.68, r * 0.68), base);
+            h.blob([&](cairo_t* c) { circle(c, cx + side * r * 0.48, cy - r * 0.62, r * 0.34); },
+                   centredBox(cx + side * r * 0.48, cy - r * 0.62, r * 0.68, r * 0.68), base);
     } else {
         Box hb = centredBox(cx, cy, 2 * hr, 2 * hr);
         candyShape(cr, [&](cairo_t* c) { circle(c, cx, cy, hr); }, hb, headColor, {ow, true, 0, 0.15});
     }
-    // Markings on the face.
-    double faceY = cy, faceS = s * 0.8;
+}
+
+// Markings on the face: the panda's eye patches, the monkey's face, the cow's spot.
+void headMarkings(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, faceS = h.faceS;
     switch (k) {
     case Animal::Panda:
         for (int side = -1; side <= 1; side += 2) {
@@ -853,6 +913,14 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     default:
         break;
     }
+}
+
+// Eyes, mouth and blush: the frog's on its bumps, everyone else's from face().
+void headFace(const HeadSketch& h, bool eyesClosed) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow, faceS = h.faceS;
+    const Color base = h.base, headColor = h.headColor;
     if (k == Animal::Frog) {
         // Frog eyes sit on top of the head bumps.
         for (int side = -1; side <= 1; side += 2) {
@@ -873,9 +941,16 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
         }
     } else {
         Mouth mouth = (k == Animal::Cat || k == Animal::Lion) ? Mouth::Cat : Mouth::Smile;
-        face(cr, cx, faceY, faceS, {eyesClosed, mouth, true, pal::outline, headColor});
+        face(cr, cx, cy, faceS, {eyesClosed, mouth, true, pal::outline, headColor});
     }
-    // Noses, snouts and beaks go over the face.
+}
+
+// Noses, snouts, beaks and the dog's floppy ears go over the face.
+void headNose(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow, faceS = h.faceS;
+    const Color base = h.base;
     switch (k) {
     case Animal::Pig:
         candyShape(cr, [&](cairo_t* c) { ellipse(c, cx, cy + r * 0.22, r * 0.3, r * 0.2); },
@@ -897,7 +972,7 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
             cairo_rotate(cr, side * 0.35);
             candyShape(
                 cr, [&](cairo_t* c) { ellipse(c, 0, 0, r * 0.28, r * 0.55); },
-                centredBox(0, 0, r * 0.56, r * 1.1), darken(base, 0.25), st);
+                centredBox(0, 0, r * 0.56, r * 1.1), darken(base, 0.25), h.st);
             cairo_restore(cr);
         }
         [[fallthrough]];
@@ -941,6 +1016,13 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
     case Animal::Frog:
         break;
     }
+}
+
+// Whiskers for the cat, the lion and the mouse.
+void headWhiskers(const HeadSketch& h) {
+    cairo_t* cr = h.cr;
+    const Animal k = h.k;
+    const double cx = h.cx, cy = h.cy, r = h.r, ow = h.ow;
     if (k == Animal::Cat || k == Animal::Lion || k == Animal::Mouse) {
         cairo_set_line_width(cr, std::max(1.0, ow * 0.5));
         setColor(cr, withAlpha(pal::outline, 0.8));
@@ -951,6 +1033,22 @@ void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyes
                 cairo_stroke(cr);
             }
     }
+}
+
+} // namespace
+
+void animalHead(cairo_t* cr, Animal k, double cx, double cy, double s, bool eyesClosed) {
+    const Color base = animalColor(k);
+    const double r = s * 0.42, ow = std::max(2.0, s * 0.035);
+    const HeadSketch h{
+        cr, k, cx, cy, r, s * 0.8, ow, base, k == Animal::Sheep ? pal::skin : base, {ow, false, 0, 0.15}};
+    cairo_save(cr);
+    headBackParts(h);
+    headShape(h);
+    headMarkings(h);
+    headFace(h, eyesClosed);
+    headNose(h);
+    headWhiskers(h);
     cairo_restore(cr);
 }
 
@@ -1024,25 +1122,19 @@ void princess(cairo_t* cr, double x, double y, double k, const PrincessStyle& st
             cairo_close_path(c);
         },
         {60, 90, 180, 200}, st.hair, line);
-    // Arms.
-    auto arm = [&](double sx, double sy, double ex, double ey) {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, sx, sy);
-        cairo_line_to(cr, ex, ey);
-        cairo_set_line_width(cr, 22 + 2 * ow);
-        setColor(cr, pal::outline);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 22);
-        setColor(cr, pal::skin);
-        cairo_stroke(cr);
+    // Arms that bend at the elbow, slimmer from the elbow to the wrist, and a round hand.
+    auto arm = [&](Pt shoulder, Pt elbow, Pt hand) {
+        limb(cr, {shoulder, elbow, hand}, {11, 9}, pal::skin, ow);
         candyShape(
-            cr, [&](cairo_t* c) { circle(c, ex, ey, 14); }, centredBox(ex, ey, 28, 28), pal::skin, line);
+            cr, [&](cairo_t* c) { circle(c, hand.first, hand.second, 13); },
+            centredBox(hand.first, hand.second, 26, 26), pal::skin, line);
     };
-    arm(112, 200, 80, 280);
+    // The left arm hangs bent beside her skirt; the right one waves from its elbow.
+    arm({114, 198}, {82, 236}, {76, 280});
     if (st.wave)
-        arm(188, 200, 240, 120);
+        arm({186, 198}, {228, 212}, {244, 142});
     else
-        arm(188, 200, 220, 280);
+        arm({186, 198}, {212, 246}, {196, 282});
     // Legs and shoes.
     for (double lx : {130.0, 170.0}) {
         candyShape(

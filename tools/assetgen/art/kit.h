@@ -135,6 +135,11 @@ struct CandyStyle {
 // The one look of the game: (shadow,) top-lit gradient of `base`, gloss, outline.
 void candyShape(cairo_t* cr, const PathFn& path, Box bounds, Color base, const CandyStyle& style = {});
 
+// A bending limb: round-capped segments through the joints (shoulder, elbow, wrist...), segment i
+// `radii[i]` thick, under one outline, with a light top edge and a shaded underside for roundness.
+void limb(cairo_t* cr, const std::vector<Pt>& joints, const std::vector<double>& radii, Color base,
+          double outline = 4.5);
+
 // ----------------------------------------------------------------------------------------------- [BUTTONS]
 enum class Icon {
     Play,

@@ -22,10 +22,11 @@ void starPath(cairo_t* cr, int points, double outer, double inner) {
     cairo_close_path(cr);
 }
 
-void radialGlow(cairo_t* cr, double radius, double core) {
+// Full at the centre, `coreAlpha` at `core` of the radius, fading out to the rim.
+void radialGlow(cairo_t* cr, double radius, double core, double coreAlpha = 0.8) {
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, core, 1, 1, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, core, 1, 1, 1, coreAlpha);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_arc(cr, 0, 0, radius, 0, 2 * M_PI);
@@ -44,8 +45,9 @@ ASSET_DRAWER(particle_star) {
 }
 
 ASSET_DRAWER(particle_spark) {
+    // A crisp bright point in a thin halo: a crowd of them reads as sparks, not as a blurred cloud.
     centreAndScale(cr, req);
-    radialGlow(cr, 1.0, 0.3);
+    radialGlow(cr, 1.0, 0.32, 0.95);
     starPath(cr, 4, 0.95, 0.12);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
