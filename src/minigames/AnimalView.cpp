@@ -26,7 +26,7 @@ void drift(engine::Sprite* cloud) {
 
 bool AnimalView::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     background = engine::Sprite::addTo(this, "Animal_Bg.png", kit::designPoint(384, 512));
     for (int c = 0; c < 2; ++c)
@@ -42,24 +42,16 @@ bool AnimalView::init() {
                                   kit::designPoint(kButtonX[(k - 1) % 4], kButtonY[(k - 1) / 4]));
 
     touchBusy = 0;
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
 bool AnimalView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (touchBusy != 0) return true;
     for (int k = 1; k <= kAnimals; ++k)
         if (animalButtons[k - 1]->getBoundingBox().containsPoint(touchPoint)) chooseAnimal(k);
     return true;
-}
-
-void AnimalView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void AnimalView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }
 
 void AnimalView::chooseAnimal(int k) {

@@ -6,22 +6,18 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class AnimalView : public engine::Layer {
+class AnimalView : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(AnimalView)
     static engine::Scene* createScene() { return kit::createScene<AnimalView>(); }
     static AnimalView* create() { return kit::create<AnimalView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     static constexpr int kAnimals = 8;
 
     // Node pointers are not owned: each node belongs to the layer.
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     int currentAnimal = 0;
     int animalSoundId = 0;
     engine::Sprite* background = nullptr;

@@ -83,7 +83,7 @@ void countNumber(int& seconds, int& minutes, engine::Label* minuteLabel, engine:
 
 bool Calling_view::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     engine::Sprite::addTo(this, "chat_view_bg.png", kit::designPoint(384, 512));
     engine::Sprite::addTo(this, "XQ_Mobile.png", kit::designPoint(384, 512));
@@ -99,7 +99,7 @@ bool Calling_view::init() {
     buildIncomingScreen();
     buildInCallScreen();
 
-    kit::addTouchListener(this);
+    listenToTouches();
     IncomingStart = false;
     CallStart = false;
     ScrollStart = false;
@@ -206,8 +206,8 @@ void Calling_view::buildInCallScreen() {
 // [SECTION] Touch dispatch
 
 bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-    if (kit::touchGateClosed(touchBusy)) return true;
+    trackTouch(touch);
+    if (touchGateClosed()) return true;
     auto hit = [this](const engine::Node* key) { return key->getBoundingBox().containsPoint(touchPoint); };
     auto& audio = engine::audio();
 
@@ -223,7 +223,7 @@ bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
             ToolCome(3);
             ICACallMethode();
             touchBusy = 1;
-            kit::scheduleTouchManage(this, 1.0f);
+            scheduleTouchManage(1.0f);
             unschedule("IncomingCall_method");
             kit::arm(inCallEndKey);
         } else if (declineKey->isVisible() && hit(declineKey) && kit::isArmed(declineKey)) {
@@ -260,7 +260,7 @@ bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
             stopCallVoice();
             unschedule("OGcountNumber");
             hide(outgoingLayer);
-            kit::scheduleTouchManage(this, 1.0f);
+            scheduleTouchManage(1.0f);
             unschedule("IncomingCall_method");
             scheduleIncomingCalls(15.0f);
         }
@@ -273,7 +273,7 @@ bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
             audio.stopAll();
             dialSound(k);
             touchBusy = 1;
-            kit::scheduleTouchManage(this, 0.3f);
+            scheduleTouchManage(0.3f);
             break;
         }
     }
@@ -288,7 +288,7 @@ bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
                                          CallStart = true;
                                          CallMethode();
                                          touchBusy = 1;
-                                         kit::scheduleTouchManage(this, 1.0f);
+                                         scheduleTouchManage(1.0f);
                                      }));
         dial->setTag(kPhoneSequenceTag);
         runAction(dial);
@@ -301,24 +301,12 @@ bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
             engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
                                          ScrollStart = true;
                                          show(contactLayer);
-                                         kit::scheduleTouchManage(this, 0.5f);
+                                         scheduleTouchManage(0.5f);
                                      }));
         open->setTag(kPhoneSequenceTag);
         runAction(open);
     }
     return true;
-}
-
-void Calling_view::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void Calling_view::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void Calling_view::touch_manage(float) {
-    touchBusy = 0;
 }
 
 void Calling_view::timer_update_method(float) {

@@ -12,16 +12,14 @@
 
 #include <string>
 
-class Calling_view : public engine::Layer {
+class Calling_view : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(Calling_view)
     static engine::Scene* createScene() { return kit::createScene<Calling_view>(); }
     static Calling_view* create() { return kit::create<Calling_view>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType event);
 
@@ -33,12 +31,9 @@ class Calling_view : public engine::Layer {
     void ICACallMethode();
     void ICAcountNumber(float dt);
     void ToolCome(int mode);
-    void touch_manage(float dt);
     void timer_update_method(float dt);
 
     // Node pointers are not owned: each node belongs to its parent.
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     engine::Sprite* networkIcon = nullptr;
     engine::Sprite* batteryIcon = nullptr;
     engine::Label* hourLabel = nullptr;

@@ -76,7 +76,7 @@ bool ChattingView::init() {
     if (!engine::Layer::init()) return false;
     busyMarker = engine::Sprite::create();
     addChild(busyMarker);
-    kit::startSteps(this);
+    startSteps();
 
     chatBackground = engine::Sprite::addTo(this, "phone_bg_Zorp.png", kit::designPoint(384, 512));
     engine::Sprite::addTo(this, "phone_Zorp.png", kit::designPoint(384, 512));
@@ -89,7 +89,7 @@ bool ChattingView::init() {
 
     GenerateLeftUser();
     generaterandom();
-    kit::addTouchListener(this);
+    listenToTouches();
     schedule([this](float dt) { timer_update_method(dt); }, "timer_update_method", 0);
     return true;
 }
@@ -127,19 +127,6 @@ void ChattingView::buildKeyboard() {
 }
 
 // [SECTION] Touches and the clock
-
-bool ChattingView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-    return true;
-}
-
-void ChattingView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void ChattingView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
 
 void ChattingView::timer_update_method(float) {
     kit::timer_update_method(hourLabel, minuteLabel);

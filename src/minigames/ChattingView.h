@@ -12,16 +12,13 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class ChattingView : public engine::Layer {
+class ChattingView : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(ChattingView)
     static engine::Scene* createScene() { return kit::createScene<ChattingView>(); }
     static ChattingView* create() { return kit::create<ChattingView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void click_level(engine::Ref* sender, engine::TouchEventType type);
     void timer_update_method(float dt);
 
@@ -44,7 +41,6 @@ class ChattingView : public engine::Layer {
     void Gif5_Animation(engine::Vec2 position);
 
     // Node pointers are not owned: each node belongs to its parent.
-    engine::Vec2 touchPoint;
     engine::Sprite* busyMarker = nullptr;
     engine::Sprite* chatBackground = nullptr;
     engine::Label* hourLabel = nullptr;

@@ -35,7 +35,7 @@ std::string pageFile(int page, int layer) {
 
 bool ColorPage::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
     // Only the arrows change the page; a stray value still opens a page that exists.
     whichcolorpage = std::clamp(whichcolorpage, 1, kPages);
 
@@ -56,7 +56,7 @@ bool ColorPage::init() {
         {136, 74, 232}, {205, 67, 137}, {195, 59, 51},  {173, 40, 168}, {1, 4, 172},     {82, 172, 219}};
     for (int k = 1; k <= kPencils; ++k)
         palette[k] = kPalette[k - 1];
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
@@ -151,7 +151,7 @@ void ColorPage::Enter_Panal(float) {
 // [SECTION] Tool buttons: arrows, eraser, retry
 
 bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     strokeFrom = touchPoint;
     if (touchBusy == 1) return true;
     if (rightArrow->getBoundingBox().containsPoint(touchPoint) && rightArrow->getOpacity() == 255) {
@@ -163,7 +163,7 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
         pencilMode = false;
         eraserMode = true;
         touchBusy = 1;
-        kit::scheduleTouchManage(this, 0.1f);
+        scheduleTouchManage(0.1f);
     } else if (retryButton->getBoundingBox().containsPoint(touchPoint)) {
         // With a pop-up or the next level already on its way the retry does nothing at all.
         if (!engine::Director::instance().replaceScene([] {
@@ -172,7 +172,7 @@ bool ColorPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
             }))
             return true;
         touchBusy = 1;
-        kit::scheduleTouchManage(this, 0.1f);
+        scheduleTouchManage(0.1f);
     }
     return true;
 }
@@ -189,18 +189,10 @@ void ColorPage::turnPage(int step) {
     });
 }
 
-void ColorPage::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void ColorPage::touch_manage(float) {
-    touchBusy = 0;
-}
-
 // [SECTION] Painting and erasing
 
 void ColorPage::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (!eraserMode && !pencilMode) {
         strokeFrom = touchPoint;
         return;

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class ColorPage : public engine::Layer {
+class ColorPage : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(ColorPage)
     static engine::Scene* createScene() { return kit::createScene<ColorPage>(); }
@@ -24,17 +24,13 @@ class ColorPage : public engine::Layer {
 
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void Enter_Panal(float dt);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void touch_manage(float dt);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
 
     static constexpr int kPages = 10;
     static constexpr int kPencils = 12;
 
     // Node pointers are not owned: each node belongs to its parent (paintTexture to paintClip).
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     engine::Sprite* pageShadow = nullptr; // also carries the stroke sounds' pacing delays
     engine::Sprite* pageMask = nullptr;   // the stencil of paintClip, behind the background
     engine::ClippingNode* paintClip = nullptr;

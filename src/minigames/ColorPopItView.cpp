@@ -19,7 +19,7 @@ std::string pressedFile(int n) {
 
 bool ColorPopItView::init() {
     if (!engine::Layer::init()) return false;
-    if (coin_panal* panel = kit::startSteps(this)) {
+    if (startSteps()) {
         panel->nextButton->setPosition(kit::designPoint(259, 955));
         panel->playAreaButton->setPosition(kit::designPoint(56, 855));
     }
@@ -38,12 +38,12 @@ bool ColorPopItView::init() {
     toolState = popit::kReady;
     touchBusy = 0;
     poppedCount = 0;
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
 bool ColorPopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     pressBubble(bubbles, bubbleCount, pressedFile);
     return true;
 }

@@ -12,7 +12,7 @@ class ColorPopItView : public PopItBoard {
     static ColorPopItView* create() { return kit::create<ColorPopItView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     static constexpr int kBubbles = popit::kColourCount;
 

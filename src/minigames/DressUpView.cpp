@@ -100,8 +100,7 @@ DressUpView::~DressUpView() {
 
 bool DressUpView::init() {
     if (!engine::Layer::init()) return false;
-    if (coin_panal* panel = kit::startSteps(this))
-        panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
+    if (startSteps()) panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
 
     background = engine::Sprite::addTo(this, "dress_bg.png", kit::designPoint(384, 512));
     background->setScale(kit::designScaleX(), kit::designScaleY());
@@ -171,7 +170,7 @@ bool DressUpView::init() {
     closeButton->addTouchEventListener(onButton);
     unlockPopUp->addChild(closeButton);
 
-    kit::addTouchListener(this);
+    listenToTouches();
     ToolCome(1);
     return true;
 }
@@ -185,7 +184,7 @@ void DressUpView::ToolCome(int n) {
             engine::DelayTime::create(0.15f * k),
             engine::Spawn::create(engine::CallFunc::create([] { kit::play("MacroTool_Come.mp3"); }),
                                   engine::EaseBackInOut::create(engine::MoveBy::create(1.0f, {1000, 0})))));
-    kit::scheduleTouchManage(this, 2.0f);
+    scheduleTouchManage(2.0f);
 }
 
 void DressUpView::touch_manage(float) {
@@ -202,7 +201,7 @@ void DressUpView::PanelTextureChange(float) {
 // [SECTION] Touch dispatch, category selection, page arrows
 
 bool DressUpView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (panelBusy != 0 || applyBusy != 0) return true;
 
     for (int k = 1; k <= 4; ++k)
@@ -230,14 +229,6 @@ bool DressUpView::onTouchBegan(engine::Touch* touch, engine::Event*) {
         break;
     }
     return true;
-}
-
-void DressUpView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void DressUpView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }
 
 bool DressUpView::selectCategory(int k) {
@@ -280,7 +271,7 @@ bool DressUpView::selectCategory(int k) {
 
     panelBusy = 1;
     scheduleOnce([this](float dt) { PanelTextureChange(dt); }, "PanelTextureChange", 1.3f);
-    kit::scheduleTouchManage(this, 3.3f);
+    scheduleTouchManage(3.3f);
 
     if (page == 1) {
         page = 0;
@@ -311,7 +302,7 @@ void DressUpView::turnPage(int direction) {
         for (int j = 1; j <= 5; ++j)
             popIn(j, 1.2f + 0.2f * (j - 1), 1.0f);
     }
-    kit::scheduleTouchManage(this, 2.6f);
+    scheduleTouchManage(2.6f);
 }
 
 void DressUpView::popIn(int j, float delay, float scale) {
@@ -386,7 +377,7 @@ void DressUpView::putOn(int k) {
     }
     kit::play("coloring_selected.mp3");
     Appriciation_Sound();
-    kit::scheduleTouchManage(this, 0.2f);
+    scheduleTouchManage(0.2f);
 }
 
 void DressUpView::Appriciation_Sound() {

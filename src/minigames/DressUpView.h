@@ -10,7 +10,7 @@
 #include "minigames/MiniGameKit.h"
 #include "services/PlexADRewardListener.h"
 
-class DressUpView : public engine::Layer, public PlexADRewardListener {
+class DressUpView : public kit::GameLayer, public PlexADRewardListener {
   public:
     ENGINE_CLASS_NAME(DressUpView)
     static engine::Scene* createScene() { return kit::createScene<DressUpView>(); }
@@ -20,11 +20,9 @@ class DressUpView : public engine::Layer, public PlexADRewardListener {
     bool init() override;
 
     void ToolCome(int n);
-    void touch_manage(float dt);
+    void touch_manage(float dt) override;
     void PanelTextureChange(float dt);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void CrownChange(float dt);    // wand
     void ClothChange(float dt);    // dress
     void HandItemChange(float dt); // earrings
@@ -37,7 +35,6 @@ class DressUpView : public engine::Layer, public PlexADRewardListener {
     void onUserEarnedReward() override;
 
     // Node pointers are not owned: every node belongs to this layer or to the pop-up.
-    engine::Vec2 touchPoint;
     engine::Sprite* background = nullptr;
     int category = 0; // 1 wand, 2 dress, 3 earrings, 4 crown; 0 before the first selection
     int page = 0;     // 0 items 1-5 shown, 1 items 6-10

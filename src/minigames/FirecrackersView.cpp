@@ -50,7 +50,7 @@ engine::Color4F vivid(float red, float green, float blue) {
 
 bool FirecrackersView::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     const engine::Size win = engine::Director::instance().getWinSize();
     const engine::Vec2 centre = {win.width / 2, win.height / 2};
@@ -74,15 +74,15 @@ bool FirecrackersView::init() {
     sky->addChild(spark);
     whistleTimer = engine::Sprite::addTo(this, "CloseSelected.png", kParked, 100);
 
-    kit::addTouchListener(this);
+    listenToTouches();
     backgroundIndex = 1;
     sparkLit = 0;
     return true;
 }
 
 bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-    if (kit::touchGateClosed(touchBusy)) return true;
+    trackTouch(touch);
+    if (touchGateClosed()) return true;
 
     if (pictureButton->getBoundingBox().containsPoint(touchPoint)) {
         kit::play("button_touch.mp3");
@@ -90,7 +90,7 @@ bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
         backgroundIndex = nextPicture(backgroundIndex);
         displayPicture->setTexture(pictureFile(backgroundIndex));
         engine::TextureCache::instance().prefetch(pictureFile(nextPicture(backgroundIndex)));
-        kit::scheduleTouchManage(this, 1.6f);
+        scheduleTouchManage(1.6f);
         touchBusy = 1;
         return true;
     }
@@ -103,7 +103,7 @@ bool FirecrackersView::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void FirecrackersView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (sparkLit != 1) return;
     spark->setPosition(touchPoint);
     sparkMoved = true;
@@ -115,7 +115,7 @@ void FirecrackersView::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void FirecrackersView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (sparkLit != 1) return;
     sparkLit = 0;
     const bool moved = sparkMoved;
@@ -157,8 +157,4 @@ engine::ParticleSystem* FirecrackersView::addBurst(const char* file) {
     burst->setAutoRemoveOnFinish(true);
     sky->addChild(burst, 0);
     return burst;
-}
-
-void FirecrackersView::touch_manage(float) {
-    touchBusy = 0;
 }

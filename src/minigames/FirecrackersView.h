@@ -9,21 +9,18 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class FirecrackersView : public engine::Layer {
+class FirecrackersView : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(FirecrackersView)
     static engine::Scene* createScene() { return kit::createScene<FirecrackersView>(); }
     static FirecrackersView* create() { return kit::create<FirecrackersView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void touch_manage(float dt);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     // Node pointers are not owned: each node belongs to the layer.
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     int backgroundIndex = 1;
     int sparkLit = 0;
     bool sparkMoved = false;

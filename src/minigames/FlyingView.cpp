@@ -31,7 +31,7 @@ constexpr float kRestY = 321.644f;
 // ------------------------------------------------------------------------------ [SECTION] Building the world
 bool FlyingView::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     tapTimer = engine::Sprite::addTo(this, "FlyV_bg_6.png", {kit::designX(384), kit::designY(5632) + 1024});
     tapTimer->setVisible(false);
@@ -67,7 +67,7 @@ bool FlyingView::init() {
 
     startMeterCycle();
     schedule([this](float dt) { CharacterManage(dt); }, "CharacterManage", 0);
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
@@ -80,7 +80,6 @@ void FlyingView::startMeterCycle() {
 
 // Hidden, the panel's buttons take no taps: a tap near a corner only steers her.
 void FlyingView::showPanelButtons(bool visible) {
-    coin_panal* panel = CoinPanal_FlyingView;
     if (!panel) return;
     for (engine::Sprite* button :
          {panel->menuButton, panel->nextButton, panel->moreGamesButton, panel->playAreaButton})
@@ -90,7 +89,7 @@ void FlyingView::showPanelButtons(bool visible) {
 // ---------------------------------------------------------------- [SECTION] Launch, in-flight taps and
 // steering
 bool FlyingView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     const engine::Vec2 p = touchPoint;
     if (touchBusy == 0 &&
         (rope->getBoundingBox().containsPoint(p) || princess->getBoundingBox().containsPoint(p)))
@@ -135,12 +134,8 @@ void FlyingView::launch() {
 }
 
 void FlyingView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (steering == 1) princess->setPosition(touchPoint.x, princess->getPositionY());
-}
-
-void FlyingView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }
 
 // ------------------------------------------------------------ [SECTION] Every frame: the ground line and the
@@ -167,7 +162,7 @@ void FlyingView::land() {
     for (int i = 1; i <= kStarCount; ++i)
         kit::arm(stars[i]);
     scheduleOnce([this](float dt) { ProgressRun(dt); }, "ProgressRun", 0.5f);
-    kit::scheduleTouchManage(this, 0.6f);
+    scheduleTouchManage(0.6f);
 }
 
 void FlyingView::ProgressRun(float) {
@@ -176,8 +171,4 @@ void FlyingView::ProgressRun(float) {
     powerMeter->stopAllActions();
     powerMeter->setPercentage(0);
     startMeterCycle();
-}
-
-void FlyingView::touch_manage(float) {
-    touchBusy = 0;
 }

@@ -8,26 +8,22 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class FlyingView : public engine::Layer {
+class FlyingView : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(FlyingView)
     static engine::Scene* createScene() { return kit::createScene<FlyingView>(); }
     static FlyingView* create() { return kit::create<FlyingView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
 
     void CharacterManage(float dt);
     void ProgressRun(float dt);
-    void touch_manage(float dt);
 
     static constexpr int kStarCount = 55;
 
     // Node pointers are not owned: each node belongs to its parent.
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     int steering = 0;
     int powerUpSoundId = 0;
     engine::Layer* world = nullptr;     // the whole picture world; scrolls vertically

@@ -27,8 +27,7 @@ constexpr float kSegmentRadius = 5;
 bool HeartConnect::init() {
     if (!engine::Layer::init()) return false;
     // Panel, banner keep-alive, analytics; the play-area button goes beside the next button.
-    if (coin_panal* panel = kit::startSteps(this))
-        panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
+    if (startSteps()) panel->playAreaButton->setPosition(kit::designX(181) - 20, kit::designY(955) - 90);
 
     // Only shapes 1..10 exist; anything else starts the cycle again.
     if (DotConnect < 1 || DotConnect > heartconnect::kShapeCount) DotConnect = 1;
@@ -60,7 +59,7 @@ bool HeartConnect::init() {
     fingerProbe->setScale(1.5f);
     fingerProbe->setVisible(false);
 
-    kit::addTouchListener(this);
+    listenToTouches();
     fromDot = 1;
     return true;
 }
@@ -82,7 +81,7 @@ void HeartConnect::startTargetPulse(int i) {
 }
 
 bool HeartConnect::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (touchBusy) return true;
     const engine::Vec2 p = touchPoint;
     engine::Sprite* touched = nullptr;
@@ -110,7 +109,7 @@ bool HeartConnect::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     const engine::Vec2 current = touchPoint;
     const engine::Vec2 previous = convertToNodeSpace(touch->getPreviousLocation());
 
@@ -186,7 +185,7 @@ void HeartConnect::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void HeartConnect::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     if (drawState != 1) return;
     armed = 0;
     trailLayer->clear();
@@ -210,12 +209,8 @@ void HeartConnect::onTouchEnded(engine::Touch* touch, engine::Event*) {
         dots[i]->setScale(0);
         kit::arm(dots[i]);
     }
-    kit::scheduleTouchManage(this, 0.6f);
+    scheduleTouchManage(0.6f);
     drawState = 0;
-}
-
-void HeartConnect::touch_manage(float) {
-    touchBusy = 0;
 }
 
 // ---------------------------------------------------------- [SECTION] Shape completion, burst and praise
@@ -237,7 +232,7 @@ void HeartConnect::completeShape() {
     randompart(outline->getPosition());
     background->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
                                                    engine::CallFunc::create([this] { nextShape(); })));
-    kit::scheduleTouchManage(this, 3.0f);
+    scheduleTouchManage(3.0f);
 }
 
 void HeartConnect::nextShape() {

@@ -12,29 +12,27 @@
 
 #include <string>
 
-class HeartConnect : public engine::Layer {
+class HeartConnect : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(HeartConnect)
     static engine::Scene* createScene() { return kit::createScene<HeartConnect>(); }
     static HeartConnect* create() { return kit::create<HeartConnect>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void randompart(engine::Vec2 position);
     void nextShape(); // the rebuild one second after a completed shape
     void ToolCompleteParticle(engine::Vec2 position, float scale, float delay,
                               const std::string& particleFile);
     void Appriciation_Sound();
-    void touch_manage(float dt);
 
     static constexpr int kPoolSize = 80;
     static constexpr int kMaxDots = 16;
 
     // Node pointers are not owned: every node belongs to this layer.
-    engine::Vec2 touchPoint;
     engine::Sprite* background = nullptr;
     engine::Sprite* outline = nullptr;
     engine::Sprite* dots[kPoolSize + 1] = {};     // 1..80; dots 1..dotCount are the targets
@@ -46,7 +44,6 @@ class HeartConnect : public engine::Layer {
     engine::Sprite* penSticker = nullptr;
     engine::Sprite* fingerProbe = nullptr; // its box is the finger's hit area
     int drawState = 0;                     // 0 idle, 1 drawing, 50 shape finished
-    int touchBusy = 0;
     int fromDot = 0;
     int targetDot = 0;
     int anchorDot = 0;

@@ -1,6 +1,7 @@
 // [SECTION] Design-relative scaling
 // [SECTION] The class table and the start steps A-F
 // [SECTION] Touch listener and touch point
+// [SECTION] GameLayer
 // [SECTION] Praise voice, completion burst, celebration
 // [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations
@@ -119,6 +120,16 @@ coin_panal* startSteps(engine::Layer* game) {
 
 // [SECTION] Touch listener and touch point
 
+namespace {
+
+// Whether a mini-game's listener swallows, by its row; a class without one does not.
+bool swallowsTouches(const engine::Layer* game) {
+    const GameRow* row = rowFor(game->className());
+    return row && row->swallows;
+}
+
+} // namespace
+
 void registerTouchListener(engine::Node* owner, bool swallow,
                            std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
@@ -134,8 +145,7 @@ void registerTouchListener(engine::Node* owner, bool swallow,
 void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
                            std::function<void(engine::Touch*, engine::Event*)> ended) {
-    const GameRow* row = rowFor(game->className());
-    registerTouchListener(game, row && row->swallows, std::move(began), std::move(moved), std::move(ended));
+    registerTouchListener(game, swallowsTouches(game), std::move(began), std::move(moved), std::move(ended));
 }
 
 void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touchPoint) {
@@ -145,6 +155,49 @@ void convertTouch(engine::Touch* touch, engine::Node* layer, engine::Vec2& touch
     else
         touchPoint = touch->getLocation();
     touchPoint = layer->convertToNodeSpace(touchPoint);
+}
+
+// [SECTION] GameLayer
+
+bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    trackTouch(touch);
+    return true;
+}
+
+void GameLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    trackTouch(touch);
+}
+
+void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    trackTouch(touch);
+}
+
+void GameLayer::touch_manage(float) {
+    touchBusy = 0;
+}
+
+void GameLayer::listenToTouches() {
+    listenToTouches(swallowsTouches(this));
+}
+
+void GameLayer::listenToTouches(bool swallow) {
+    registerTouchListener(
+        this, swallow, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+}
+
+coin_panal* GameLayer::startSteps() {
+    panel = kit::startSteps(this);
+    return panel;
+}
+
+void GameLayer::trackTouch(engine::Touch* touch) {
+    convertTouch(touch, this, touchPoint);
+}
+
+void GameLayer::scheduleTouchManage(float delay) {
+    scheduleOnce([this](float dt) { touch_manage(dt); }, "touch_manage", delay);
 }
 
 // [SECTION] Praise voice, completion burst, celebration

@@ -4,34 +4,31 @@
 //
 // How a game uses it (the whole pattern, in the order its init runs):
 //
-//   class PopItView : public engine::Layer {
+//   class PopItView : public kit::GameLayer {      // touch point, busy gate, panel, default handlers
 //   public:
 //       ENGINE_CLASS_NAME(PopItView)              // the kit finds the game's row by this name
 //       static engine::Scene* createScene() { return kit::createScene<PopItView>(); }
 //       static PopItView* create() { return kit::create<PopItView>(); }
 //       bool init() override;
-//       bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-//       void onTouchMoved(engine::Touch* touch, engine::Event* event);
-//       void onTouchEnded(engine::Touch* touch, engine::Event* event);
-//       void touch_manage(float dt) { touchBusy = 0; }
+//       bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;  // only what it does
 //       void Appriciation_Sound() { kit::Appriciation_Sound(background, praiseCount); }  // guarded form
 //       void ViewComplete(float) { kit::ViewComplete(confetti); }
-//       engine::Vec2 touchPoint; int toolState = 1; int touchBusy = 0; int praiseCount = 0; ...
+//       int toolState = 1; int praiseCount = 0; ...
 //   };
 //
 //   bool PopItView::init() {
 //       if (!engine::Layer::init()) return false;
-//       kit::startSteps(this);                 // steps A-F in this class's order, panel at its z-order
+//       startSteps();                          // steps A-F in this class's order, panel at its z-order
 //       ... build the screen (kit::designPoint(x, y) for design-relative positions) ...
 //       confetti = kit::createConfetti(this);  // pop-it games only
-//       kit::addTouchListener(this);           // swallows or not, as the class's row says
+//       listenToTouches();                     // swallows or not, as the class's row says
 //       return true;
 //   }
 //
 //   bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-//       kit::convertTouch(touch, this, touchPoint);
-//       if (kit::touchGateClosed(touchBusy, toolState)) return true;
-//       ... touchBusy = 1; kit::scheduleTouchManage(this, 0.5f); ...
+//       trackTouch(touch);
+//       if (touchGateClosed(toolState)) return true;
+//       ... touchBusy = 1; scheduleTouchManage(0.5f); ...
 //       return true;
 //   }
 //
@@ -40,12 +37,14 @@
 // the status-bar clock (schedule it every frame), kit::press / kit::pulse / kit::wobble the button
 // animations, kit::arm / kit::disarm / kit::isArmed the opacity latch, kit::placeIconAd the icon ad,
 // kit::numbered the numbered file names and kit::play a sound played once.
-// The panel a game gets is in its global (Coin_Calling_view, CoinPanal_PopItView, ...).
+// The panel a game gets is in GameLayer::panel and in its global (Coin_Calling_view, CoinPanal_PopItView,
+// ...).
 //
 // [SECTION] Design-relative scaling, parking
 // [SECTION] The class table and the start steps A-F
 // [SECTION] Scene factory
-// [SECTION] Touch listener, touch point, touch gate, touch_manage
+// [SECTION] Touch listener, touch point, touch gate
+// [SECTION] GameLayer: the base of every game and menu screen
 // [SECTION] Praise voice, completion burst, celebration
 // [SECTION] File names and sounds
 // [SECTION] Status-bar clock, icon ad, button animations, latches
@@ -122,9 +121,9 @@ template <class T, class... Args> engine::Scene* createScene(Args&&... args) {
     return scene;
 }
 
-// [SECTION] Touch listener, touch point, touch gate, touch_manage
+// [SECTION] Touch listener, touch point, touch gate
 // The one way a screen listens to touches: a one-by-one listener at `owner`'s scene-graph priority,
-// swallowing or not. The menu screens and the panel call it directly; a game through its row (below).
+// swallowing or not. Every screen and the panel reach it through GameLayer::listenToTouches.
 void registerTouchListener(engine::Node* owner, bool swallow,
                            std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
@@ -133,15 +132,6 @@ void registerTouchListener(engine::Node* owner, bool swallow,
 void registerTouchListener(engine::Layer* game, std::function<bool(engine::Touch*, engine::Event*)> began,
                            std::function<void(engine::Touch*, engine::Event*)> moved,
                            std::function<void(engine::Touch*, engine::Event*)> ended);
-
-// A one-by-one listener bound to the game's own onTouchBegan / onTouchMoved / onTouchEnded at
-// scene-graph priority, swallowing where the game's row says so.
-template <class T> void addTouchListener(T* game) {
-    registerTouchListener(
-        game, [game](engine::Touch* t, engine::Event* e) { return game->onTouchBegan(t, e); },
-        [game](engine::Touch* t, engine::Event* e) { game->onTouchMoved(t, e); },
-        [game](engine::Touch* t, engine::Event* e) { game->onTouchEnded(t, e); });
-}
 
 // The keyboard at `screen`'s scene-graph priority, bound to its own onKeyReleased (the panel, the menus).
 template <class T> void listenToKeys(T* screen) {
@@ -158,10 +148,41 @@ inline bool touchGateClosed(int touchBusy, int toolState = 1, int readyValue = 1
     return touchBusy != 0 || toolState != readyValue;
 }
 
-// touch_manage(dt) once after `delay`; scheduling it again while pending replaces the pending one.
-template <class T> void scheduleTouchManage(T* game, float delay) {
-    game->scheduleOnce([game](float dt) { game->touch_manage(dt); }, "touch_manage", delay);
-}
+// [SECTION] GameLayer: the base of every game and menu screen
+// What every screen that listens to touches has once: the touch point, the busy gate and its
+// touch_manage, the listener bound to the handlers, and for a mini-game its start steps and panel.
+// The default handlers only keep touchPoint where the finger is (began claims the touch); a screen
+// overrides the ones it acts on. The dump still names the layer by the screen's own class.
+class GameLayer : public engine::Layer {
+  public:
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Opens the busy gate again; scheduleTouchManage calls it.
+    virtual void touch_manage(float dt);
+
+    // A one-by-one listener at this layer's scene-graph priority bound to the handlers above:
+    // swallowing where the mini-game's row says so, or as a menu screen says.
+    void listenToTouches();
+    void listenToTouches(bool swallow);
+
+    engine::Vec2 touchPoint; // the last touch, in this layer's space
+    int touchBusy = 0;       // non-zero while an interaction animates: taps are ignored
+
+  protected:
+    // The mini-game's start steps (kit::startSteps); the panel they add is kept in `panel` too.
+    coin_panal* startSteps();
+    // touchPoint from the touch, by kit::convertTouch.
+    void trackTouch(engine::Touch* touch);
+    // The gate: closed while busy or while toolState is not readyValue.
+    bool touchGateClosed(int toolState = 1, int readyValue = 1) const {
+        return kit::touchGateClosed(touchBusy, toolState, readyValue);
+    }
+    // touch_manage(dt) once after `delay`; scheduling it again while pending replaces the pending one.
+    void scheduleTouchManage(float delay);
+
+    coin_panal* panel = nullptr; // the navigation panel of a mini-game (a child of this layer), or null
+};
 
 // [SECTION] Praise voice, completion burst, celebration
 // The ten praise files in cycle order; number n (1..10) is kPraiseFiles[n - 1].

@@ -39,7 +39,7 @@ engine::Sequence* squeeze() {
 
 bool PlayView::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     addChildSprite(this, "phone_bg_Zorp.png", 384, 512);
     addChildSprite(this, "XQ_Mobile.png", 382.589f, 510.589f);
@@ -87,7 +87,7 @@ bool PlayView::init() {
     leftPaw->setRotation(kPawRest);
     rightPaw->setRotation(kPawRest);
     selectedSet = 0;
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
@@ -98,8 +98,8 @@ void PlayView::HideAll() {
 }
 
 bool PlayView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-    if (kit::touchGateClosed(touchBusy)) return true;
+    trackTouch(touch);
+    if (touchGateClosed()) return true;
 
     for (int k = 1; k <= 3; ++k)
         if (kit::isArmed(setButtons[k - 1]) && setButtons[k - 1]->getBoundingBox().containsPoint(touchPoint))
@@ -139,7 +139,7 @@ void PlayView::selectSet(int k) {
     leftPaw->setRotation(kPawRest);
     rightPaw->setRotation(kPawRest);
     touchBusy = 1;
-    kit::scheduleTouchManage(this, 0.6f);
+    scheduleTouchManage(0.6f);
 }
 
 void PlayView::strike(int side, engine::Sprite* target) {
@@ -182,17 +182,5 @@ void PlayView::strike(int side, engine::Sprite* target) {
     paw->runAction(engine::Sequence::create(engine::RotateTo::create(0.2f, 0),
                                             engine::RotateTo::create(0.2f, kPawRest)));
     touchBusy = 1;
-    kit::scheduleTouchManage(this, 0.45f);
-}
-
-void PlayView::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void PlayView::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void PlayView::touch_manage(float) {
-    touchBusy = 0;
+    scheduleTouchManage(0.45f);
 }

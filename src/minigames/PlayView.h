@@ -8,22 +8,17 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class PlayView : public engine::Layer {
+class PlayView : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(PlayView)
     static engine::Scene* createScene() { return kit::createScene<PlayView>(); }
     static PlayView* create() { return kit::create<PlayView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void touch_manage(float dt);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void HideAll();
 
     // Node pointers are not owned: each node belongs to its parent.
-    engine::Vec2 touchPoint;
-    int touchBusy = 0;
     int selectedSet = 0;                // 0 none yet, 1 hand toys, 2 drums, 3 tapping board
     engine::Sprite* setButtons[3] = {}; // the chosen one at opacity 250
     engine::Sprite* kitty = nullptr;

@@ -32,14 +32,6 @@ void prefetchPress(int count, const std::function<std::string(int)>& pressedFile
 
 } // namespace popit
 
-void PopItBoard::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void PopItBoard::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
 void PopItBoard::PopParticleStart() {
     if (!tapEffect) return;
     engine::Animation* ring = engine::Animation::create(popit::kTapFrames, 0.1f);
@@ -54,7 +46,7 @@ void PopItBoard::ViewComplete(float) {
 int PopItBoard::pressBubble(engine::Sprite* const* bubbles, int count,
                             const std::function<std::string(int)>& pressedFile,
                             const std::function<void(int)>& pressed) {
-    if (kit::touchGateClosed(touchBusy, toolState, popit::kReady)) return 0;
+    if (touchGateClosed(toolState, popit::kReady)) return 0;
     const int n = popit::firstRaisedAt(bubbles, count, touchPoint);
     if (n == 0) return 0;
 

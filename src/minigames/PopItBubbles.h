@@ -7,6 +7,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 
 #include <functional>
 #include <string>
@@ -30,18 +31,14 @@ void prefetchPress(int count, const std::function<std::string(int)>& pressedFile
 
 } // namespace popit
 
-class PopItBoard : public engine::Layer {
+class PopItBoard : public kit::GameLayer {
   public:
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // The tap ring: "KXOTW_Tap_1..4.png" at 0.1 s a frame on tapEffect, shown only while it plays.
     void PopParticleStart();
     void ViewComplete(float dt);
 
     // Node pointers are not owned: each node belongs to the layer.
-    engine::Vec2 touchPoint;
     int toolState = 1;
-    int touchBusy = 0;
     int poppedCount = 0;
     engine::Sprite* background = nullptr;
     engine::Sprite* tapEffect = nullptr;

@@ -26,7 +26,7 @@ int PopItView::board() {
 
 bool PopItView::init() {
     if (!engine::Layer::init()) return false;
-    coin_panal* panel = kit::startSteps(this);
+    startSteps();
     if (panel) {
         if (board() == 1) {
             panel->nextButton->setVisible(false);
@@ -65,12 +65,12 @@ bool PopItView::init() {
     toolState = popit::kReady;
     touchBusy = 0;
     poppedCount = 0;
-    kit::addTouchListener(this);
+    listenToTouches();
     return true;
 }
 
 bool PopItView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     // The number board comes only when the director takes the change; with a pop-up or the next level
     // already on its way the tap goes on to the bubbles.
     if (boardNextButton->isVisible() && boardNextButton->getBoundingBox().containsPoint(touchPoint) &&

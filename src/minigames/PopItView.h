@@ -13,7 +13,7 @@ class PopItView : public PopItBoard {
     static PopItView* create() { return kit::create<PopItView>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     static constexpr int kMaxBubbles = popit::kLetterCount;
 

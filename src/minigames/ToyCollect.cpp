@@ -29,7 +29,7 @@ engine::CallFunc* leave(engine::Node* node) {
 
 bool ToyCollect::init() {
     if (!engine::Layer::init()) return false;
-    kit::startSteps(this);
+    startSteps();
 
     engine::Sprite::addTo(this, "TCV_bg.png", kit::designPoint(384, 512));
     engine::Sprite::addTo(this, "TCV_Charecter.png", kit::designPoint(384, 227.291f));
@@ -44,7 +44,7 @@ bool ToyCollect::init() {
     catchZone->setScaleY(20);
     catchZone->setVisible(false);
 
-    kit::addTouchListener(this);
+    listenToTouches();
     schedule([this](float dt) { random_Balloon_come(dt); }, "random_Balloon_come", 0.4f);
     return true;
 }
@@ -86,7 +86,7 @@ void ToyCollect::random_Balloon_come(float) {
 }
 
 bool ToyCollect::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
+    trackTouch(touch);
     for (int tag = balloonCount; tag >= 1; --tag) {
         engine::Node* balloon = getChildByTag(tag);
         if (balloon && balloon->getBoundingBox().containsPoint(touchPoint) && balloon->isVisible()) {
@@ -142,12 +142,4 @@ void ToyCollect::IntersactCheck(float) {
 
 void ToyCollect::ParticleStopMethod(float) {
     if (popBurst) popBurst->stopSystem();
-}
-
-void ToyCollect::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
-}
-
-void ToyCollect::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    kit::convertTouch(touch, this, touchPoint);
 }

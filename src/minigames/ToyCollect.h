@@ -8,16 +8,14 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class ToyCollect : public engine::Layer {
+class ToyCollect : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(ToyCollect)
     static engine::Scene* createScene() { return kit::createScene<ToyCollect>(); }
     static ToyCollect* create() { return kit::create<ToyCollect>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     void random_Balloon_come(float dt);
     void IntersactCheck(float dt);
@@ -25,7 +23,6 @@ class ToyCollect : public engine::Layer {
 
     // Node pointers are not owned. Balloons are children of the layer tagged 1, 2, 3, ... and named
     // after the toy they carry; a balloon's opacity drops to 254 once its toy went into the basket.
-    engine::Vec2 touchPoint;
     int balloonCount = 0;
     int toyCount = 0;
     int poppedTag = 0;

@@ -60,15 +60,12 @@ bool coin_panal::init() {
     iconAdFrame = engine::Sprite::addTo(this, "ad_popup.png", kit::kParked, 10);
     kit::placeIconAd(iconAdFrame, {698, 947}, {698, 936}, 90);
 
-    kit::registerTouchListener(
-        this, false, [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); });
+    listenToTouches(false);
     kit::listenToKeys(this);
     return true;
 }
 
-bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+bool coin_panal::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     auto& audio = engine::audio();
     if (hit(menuButton, touchPoint) && !busy(menuButton)) {
@@ -90,14 +87,6 @@ bool coin_panal::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
     // Never swallowed: the game under the panel hears the same touch.
     return true;
-}
-
-void coin_panal::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-}
-
-void coin_panal::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
 }
 
 void coin_panal::onKeyReleased(engine::KeyCode key, engine::Event*) {

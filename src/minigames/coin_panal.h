@@ -5,6 +5,7 @@
 #include "engine/events.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "minigames/MiniGameKit.h"
 
 namespace kit {
 // The shell's screens the panel opens. The shell sits above the mini-games and their panel, so it hands
@@ -19,17 +20,14 @@ void registerPanelScreens(PanelScreens screens);
 const PanelScreens& panelScreens();
 } // namespace kit
 
-class coin_panal : public engine::Layer {
+class coin_panal : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(coin_panal)
     static coin_panal* create();
     bool init() override;
 
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    // One touch each, despite the names; moved and ended only track where the finger is.
-    bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchesMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     void Replace_Level(); // push the exit pop-up over the game
     void Replace_Next();  // next level (12 wraps to 1) through the loading screen
@@ -42,5 +40,4 @@ class coin_panal : public engine::Layer {
     engine::Sprite* moreGamesButton = nullptr;
     engine::Sprite* playAreaButton = nullptr;
     engine::Sprite* iconAdFrame = nullptr;
-    engine::Vec2 touchPoint; // the last touch, in the panel's space
 };

@@ -120,15 +120,3 @@ void Exit_PopUp_Ad_View::OnButtonClick(Ref* sender, TouchEventType type) {
 }
 
 void Exit_PopUp_Ad_View::color_testScroll(Ref*, ScrollView::EventType) {}
-
-bool Exit_PopUp_Ad_View::onTouchBegan(Touch* touch, Event*) {
-    (void)touch->getLocation();
-    return true;
-}
-
-void Exit_PopUp_Ad_View::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void Exit_PopUp_Ad_View::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}

@@ -9,7 +9,7 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-class Exit_PopUp_Ad_View : public engine::Layer {
+class Exit_PopUp_Ad_View : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(Exit_PopUp_Ad_View)
     static engine::Scene* scene() { return kit::createScene<Exit_PopUp_Ad_View>(); }
@@ -22,9 +22,6 @@ class Exit_PopUp_Ad_View : public engine::Layer {
     void touchEvent(engine::Ref* sender, engine::TouchEventType type);
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
   private:
     // One way out per pop-up: after yes, no or a level, the other buttons do nothing.

@@ -113,13 +113,6 @@ bool LevelScreen::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void LevelScreen::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void LevelScreen::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-
 // Only the back key: a child mashing a keyboard stays on the level list.
 void LevelScreen::onKeyReleased(KeyCode key, Event*) {
     if (key == KeyCode::Back) Director::instance().replaceScene(MainScreen::createScene());

@@ -8,7 +8,7 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-class LevelScreen : public engine::Layer {
+class LevelScreen : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(LevelScreen)
     static engine::Scene* createScene() { return kit::createScene<LevelScreen>(); }
@@ -17,9 +17,7 @@ class LevelScreen : public engine::Layer {
 
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
   private:

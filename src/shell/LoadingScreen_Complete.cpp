@@ -153,10 +153,3 @@ bool LoadingScreen_Complete::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
-
-void LoadingScreen_Complete::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void LoadingScreen_Complete::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}

@@ -11,7 +11,7 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-class LoadingScreen_Complete : public engine::Layer {
+class LoadingScreen_Complete : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(LoadingScreen_Complete)
     static engine::Scene* createScene() { return kit::createScene<LoadingScreen_Complete>(); }
@@ -23,9 +23,7 @@ class LoadingScreen_Complete : public engine::Layer {
     void Open_Level(float dt);
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
   private:
     // Children of this layer (or of the list); not owned.

@@ -80,13 +80,6 @@ bool MainScreen::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void MainScreen::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void MainScreen::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-
 // Only the back key leaves: a child mashing a keyboard must not quit the game.
 void MainScreen::onKeyReleased(KeyCode key, Event*) {
     if (key == KeyCode::Back) Director::instance().end();

@@ -5,16 +5,14 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class MainScreen : public engine::Layer {
+class MainScreen : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(MainScreen)
     static engine::Scene* createScene() { return kit::createScene<MainScreen>(); }
     static MainScreen* create() { return kit::create<MainScreen>(); }
     bool init() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
   private:

@@ -120,10 +120,3 @@ bool PlayArea_NewScreen::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
-
-void PlayArea_NewScreen::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void PlayArea_NewScreen::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}

@@ -9,7 +9,7 @@
 #include "minigames/MiniGameKit.h"
 #include "shell/LevelButtons.h"
 
-class PlayArea_NewScreen : public engine::Layer {
+class PlayArea_NewScreen : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(PlayArea_NewScreen)
     static engine::Scene* createScene() { return kit::createScene<PlayArea_NewScreen>(); }
@@ -19,9 +19,7 @@ class PlayArea_NewScreen : public engine::Layer {
     void OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void CloseButton_OnButtonClick(engine::Ref* sender, engine::TouchEventType type);
     void color_testScroll(engine::Ref* sender, engine::ScrollView::EventType type);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
   private:
     // Children of this layer (or of the list); not owned.

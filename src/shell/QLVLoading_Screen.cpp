@@ -121,10 +121,3 @@ bool QLVLoading_Screen::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
-
-void QLVLoading_Screen::onTouchMoved(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}
-void QLVLoading_Screen::onTouchEnded(Touch* touch, Event*) {
-    (void)touch->getLocation();
-}

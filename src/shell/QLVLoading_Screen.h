@@ -7,7 +7,7 @@
 #include "engine/sprite.h"
 #include "minigames/MiniGameKit.h"
 
-class QLVLoading_Screen : public engine::Layer {
+class QLVLoading_Screen : public kit::GameLayer {
   public:
     ENGINE_CLASS_NAME(QLVLoading_Screen)
     static engine::Scene* createScene() { return kit::createScene<QLVLoading_Screen>(); }
@@ -19,9 +19,7 @@ class QLVLoading_Screen : public engine::Layer {
     void AdLoad(float dt);
     void progress_done(float dt);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
   private:
     // Children of this layer; not owned.
