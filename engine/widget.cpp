@@ -41,8 +41,12 @@ bool Widget::hitTest(Vec2 world) const {
     Transform toWorld = nodeToWorldTransform();
     if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
     Size cs = getContentSize();
-    if (!Rect(0, 0, cs.width, cs.height).containsPoint(convertToNodeSpace(world))) return false;
-    for (const Node* n = getParent(); n; n = n->getParent()) {
+    return Rect(0, 0, cs.width, cs.height).containsPoint(convertToNodeSpace(world)) &&
+           insideClippingAncestors(this, world);
+}
+
+bool insideClippingAncestors(const Node* node, Vec2 world) {
+    for (const Node* n = node->getParent(); n; n = n->getParent()) {
         auto* w = dynamic_cast<const Widget*>(n);
         if (!w || !w->clipsChildren()) continue;
         Size ws = w->getContentSize();

@@ -63,4 +63,8 @@ class Widget : public Node {
     bool pressed_ = false;
 };
 
+// Whether the world point lies inside the visible rect of every clipping widget above `node` (what a
+// scroll view or page view has scrolled out of its rect cannot be touched).
+bool insideClippingAncestors(const Node* node, Vec2 world);
+
 } // namespace engine

@@ -29,6 +29,7 @@ int runHeadless(const Options& o) {
     GameApp app;
     Runner runner(app, trace, config);
     int code = runner.run(std::get<Script>(loaded));
+    if (!runner.error().empty()) std::fprintf(stderr, "%s\n", runner.error().c_str());
     trace.flush();
     return code == 0 && trace.failed() ? 1 : code;
 }

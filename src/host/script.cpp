@@ -113,6 +113,34 @@ cmd::JavaAnswer javaAnswer(const std::string& line) {
     return {name, text};
 }
 
+// `tap-node [TYPE] [KEY=VALUE ...]`: at least one filter, each field at most once, a tag a whole number.
+cmd::TapNode tapNode(const std::vector<std::string>& w) {
+    cmd::TapNode t;
+    if (w.size() == 1)
+        throw LineError{"'tap-node' takes a type and/or KEY=VALUE filters (type, class, name, tag, texture, "
+                        "text)"};
+    for (size_t i = 1; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos && i > 1)
+            throw LineError{"only the first word of 'tap-node' may be a bare type, not " + q(w[i])};
+        cmd::NodeFilter f = eq == std::string::npos
+                                ? cmd::NodeFilter{"type", w[i]}
+                                : cmd::NodeFilter{w[i].substr(0, eq), w[i].substr(eq + 1)};
+        bool known = false;
+        for (const char* k : kNodeFilterKeys)
+            known = known || f.key == k;
+        if (!known)
+            throw LineError{"unknown node field " + q(f.key) + " (type, class, name, tag, texture or text)"};
+        if (f.value.empty()) throw LineError{"the node field " + q(f.key) + " needs a value"};
+        if (f.key == "tag") integer(f.value);
+        for (const auto& before : t.filters)
+            if (before.key == f.key) throw LineError{"the node field " + q(f.key) + " is given twice"};
+        t.text += (t.text.empty() ? "" : " ") + w[i];
+        t.filters.push_back(std::move(f));
+    }
+    return t;
+}
+
 Command parseLine(const std::string& line) {
     std::string code = line.substr(0, line.find('#'));
     auto w = splitWords(code);
@@ -135,6 +163,7 @@ Command parseLine(const std::string& line) {
         if (c == "up") return cmd::Up{p};
         return cmd::Tap{p};
     }
+    if (c == "tap-node") return tapNode(w);
     if (c == "drag") {
         expectArgs(w, 5, "5 arguments (x1 y1 x2 y2 seconds)");
         return cmd::Drag{point(w[1], w[2]), point(w[3], w[4]), framesOf(w[5])};
@@ -196,6 +225,7 @@ bool needsLaunch(const Command& c) {
 
 std::variant<Script, ParseError> parseScript(const std::string& text, const std::string& file) {
     Script script;
+    script.file = file;
     int launchedAt = 0; // line of the command that launches the game, 0 = not yet
     // A byte-order mark some editors put before the first line is no part of it.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";

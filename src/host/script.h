@@ -65,12 +65,21 @@ struct Shot {
     std::string name;
 };
 struct Dump {};
+// tap-node: a tap at the centre of the one node on screen whose dumped fields are all these.
+struct NodeFilter {
+    std::string key; // one of kNodeFilterKeys
+    std::string value;
+};
+struct TapNode {
+    std::vector<NodeFilter> filters;
+    std::string text; // the filters as the line wrote them, for messages
+};
 } // namespace cmd
 
-using Command =
-    std::variant<cmd::Wait, cmd::Frame, cmd::Down, cmd::Move, cmd::Up, cmd::Tap, cmd::Drag, cmd::KeyBack,
-                 cmd::JavaAnswer, cmd::JavaMissing, cmd::RewardCall, cmd::StoreInt, cmd::StoreBool,
-                 cmd::Launch, cmd::Background, cmd::Foreground, cmd::Clock, cmd::Shot, cmd::Dump>;
+using Command = std::variant<cmd::Wait, cmd::Frame, cmd::Down, cmd::Move, cmd::Up, cmd::Tap, cmd::Drag,
+                             cmd::KeyBack, cmd::JavaAnswer, cmd::JavaMissing, cmd::RewardCall, cmd::StoreInt,
+                             cmd::StoreBool, cmd::Launch, cmd::Background, cmd::Foreground, cmd::Clock,
+                             cmd::Shot, cmd::Dump, cmd::TapNode>;
 
 struct ScriptLine {
     int line; // 1-based line in the file
@@ -79,10 +88,14 @@ struct ScriptLine {
 
 struct Script {
     std::vector<ScriptLine> lines;
+    std::string file{}; // the name messages give it
 };
 
 // The queries a `java` line may answer for.
 inline constexpr const char* kJavaQueries[] = {"isIconLoaded", "isLoadinterstitialAd", "bannerHeight"};
+
+// The fields of a dumped node a `tap-node` filter may name (`type` also bare, as the first word).
+inline constexpr const char* kNodeFilterKeys[] = {"type", "class", "name", "tag", "texture", "text"};
 
 // Whether the game must be running for this command (the first such command launches it).
 bool needsLaunch(const Command& c);

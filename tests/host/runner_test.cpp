@@ -13,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/task_queue.h"
 #include "engine/view.h"
+#include "engine/widget.h"
 #include "services/JavaClasses.h"
 #include "support/replay.h"
 
@@ -25,6 +26,24 @@
 #include <unistd.h>
 
 namespace {
+
+// A widget that shows its children only inside its own rect, as a scroll view does.
+class ClipWidget : public engine::Widget {
+  public:
+    bool clipsChildren() const override { return true; }
+};
+
+// A plain node for tap-node to find: its box is `size` from `at` in its parent.
+engine::Node* addBox(engine::Node* parent, const char* name, int tag, engine::Vec2 at, engine::Size size) {
+    engine::Node* node = engine::Node::create();
+    node->setName(name);
+    node->setTag(tag);
+    node->setAnchorPoint({0, 0});
+    node->setPosition(at);
+    node->setContentSize(size);
+    parent->addChild(node);
+    return node;
+}
 
 class TestLayer : public engine::Layer {
   public:
@@ -51,7 +70,28 @@ class TestLayer : public engine::Layer {
         };
         events.addEventListenerWithSceneGraphPriority(keys, this);
         scheduleOnce([](float) { engine::log("one second"); }, "tick", 1.0f);
+        addTapTargets();
         return true;
+    }
+
+    // What tap-node may and may not find; none of them listens to touches.
+    void addTapTargets() {
+        addBox(this, "left", 1, {50, 100}, {100, 50});  // centre 100 125
+        addBox(this, "right", 2, {500, 600}, {60, 40}); // centre 530 620
+        addBox(this, "twin", 7, {10, 10}, {20, 20});
+        addBox(this, "twin", 7, {30, 10}, {20, 20});
+        engine::Node* hidden = addBox(this, "hidden", 3, {300, 300}, {10, 10});
+        hidden->setVisible(false);
+        addBox(hidden, "inner", 4, {0, 0}, {10, 10}); // visible itself, under a hidden parent
+        addBox(this, "parked", 5, {10000, 10000}, {10, 10});
+        auto* clip = engine::createWith<ClipWidget>();
+        clip->setTouchEnabled(false);
+        clip->setAnchorPoint({0, 0});
+        clip->setPosition({600, 50});
+        clip->setContentSize({100, 100});
+        addChild(clip);
+        addBox(clip, "clipped", 6, {120, 10}, {10, 10}); // centre 725 65, outside the clip's rect
+        addBox(clip, "shown", 8, {40, 40}, {20, 20});    // centre 650 100
     }
 };
 
@@ -88,23 +128,39 @@ class RunnerTest : public ::testing::Test {
     void SetUp() override { engine::Director::reset(); }
     void TearDown() override { engine::Director::reset(); }
 
-    // Plays `text` and answers the trace as text.
-    std::string play(const std::string& text, host::RunConfig config = {}) {
+    struct Played {
+        int code = -1;
+        std::string error; // the runner's line that says why the run stopped
+        std::string trace;
+    };
+
+    // Plays `text` as "test.script".
+    Played playScript(const std::string& text, host::RunConfig config = {}) {
+        Played p;
         auto parsed = host::parseScript(text, "test.script");
         if (auto* e = std::get_if<host::ParseError>(&parsed)) {
             ADD_FAILURE() << e->message;
-            return "";
+            return p;
         }
         std::ostringstream out;
         host::Trace trace(&out);
         TestApp app;
         {
             host::Runner runner(app, trace, config);
-            EXPECT_EQ(runner.run(std::get<host::Script>(parsed)), 0);
+            p.code = runner.run(std::get<host::Script>(parsed));
+            p.error = runner.error();
             frames = runner.frames();
         }
         engine::Director::reset();
-        return out.str();
+        p.trace = out.str();
+        return p;
+    }
+
+    // Plays `text`, which must run to its end, and answers the trace as text.
+    std::string play(const std::string& text, host::RunConfig config = {}) {
+        Played p = playScript(text, config);
+        EXPECT_EQ(p.code, 0) << p.error;
+        return p.trace;
     }
 
     std::vector<nlohmann::json> events(const std::string& text, host::RunConfig config = {}) {
@@ -231,6 +287,45 @@ TEST_F(RunnerTest, DumpWritesTheRunningSceneTree) {
     EXPECT_TRUE(tree["below"].empty());
 }
 
+// tap-node taps the centre of the one node its filters name, through the same path as tap: the trace
+// is the one of a tap at that point.
+TEST_F(RunnerTest, TapNodeTapsTheCentreOfTheOneNodeItNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap-node name=left", "100 125"},
+        {"tap-node Node tag=2", "530 620"},
+        {"tap-node name=shown", "650 100"}, // inside the clipping widget's rect
+    };
+    for (const auto& [line, at] : cases) {
+        auto s = story(events(std::string("frame\n") + line + "\n"));
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_EQ(s[s.size() - 2], std::string("0.017 began ") + at) << line;
+        EXPECT_EQ(s.back(), std::string("0.017 ended ") + at) << line;
+    }
+    EXPECT_EQ(play("frame\ntap-node name=right\nwait 0.1\ndump\n"),
+              play("frame\ntap 530 620\nwait 0.1\ndump\n"));
+}
+
+// No node, or more than one, is an error of the line when it runs: the run stops there with exit 2.
+TEST_F(RunnerTest, TapNodeFindingNoneOrSeveralStopsTheRunAtItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap-node name=nowhere", "'tap-node name=nowhere': no node on screen matches"},
+        {"tap-node name=hidden", "'tap-node name=hidden': no node on screen matches"},
+        {"tap-node tag=4", "'tap-node tag=4': no node on screen matches"},
+        {"tap-node name=parked", "'tap-node name=parked': no node on screen matches"},
+        {"tap-node name=clipped", "'tap-node name=clipped': no node on screen matches"},
+        {"tap-node Sprite name=left", "'tap-node Sprite name=left': no node on screen matches"},
+        {"tap-node name=twin", "'tap-node name=twin': 2 nodes on screen match (at 20 20, 40 20)"},
+        {"tap-node Node", "'tap-node Node': 5 nodes on screen match (at 100 125, 530 620, 20 20, ...)"},
+    };
+    for (const auto& [line, said] : cases) {
+        Played p = playScript(std::string("frame\n") + line + "\nwait 1\n");
+        EXPECT_EQ(p.code, 2) << line;
+        EXPECT_EQ(p.error, std::string("test.script:2: ") + said);
+        EXPECT_EQ(frames, 1u) << line; // the wait after it never ran
+        EXPECT_EQ(p.trace.find("began"), std::string::npos) << line;
+    }
+}
+
 TEST_F(RunnerTest, ShotWritesAPngOfTheFrame) {
     auto dir = std::filesystem::temp_directory_path() / "toyphone-runner-shots";
     std::filesystem::remove_all(dir);
@@ -300,6 +395,8 @@ TEST(RunnerErrors, ExitCodesAndTheLineThatSaysWhy) {
          "/dev/urandom: cannot read the script\n"},
         {"script over 64 MiB", "", "--headless --script " + huge.string(), 2,
          huge.string() + ": too large\n"},
+        {"tap-node that finds no node", "launch\ntap-node name=nowhere\n", "--headless --script $S", 2,
+         "run.script:2: 'tap-node name=nowhere': no node on screen matches\n"},
         {"script from a pipe", "wait 0.1\ntap 1 1\n", "--headless --script /dev/stdin", 0, "", "cat $S | "},
         {"script from a pipe over 64 MiB", "", "--headless --script /dev/stdin", 2, "/dev/stdin: too large\n",
          "head -c 67108865 /dev/zero | "},

@@ -53,6 +53,15 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"clock noon", "s.script:1: bad clock time 'noon' (HH:MM, 00:00 to 23:59)"},
         {"shot ../up", "s.script:1: bad shot name '../up' (letters, digits, _ - .)"},
         {"dump all", "s.script:1: 'dump' takes no arguments, got 1 argument"},
+        {"tap-node", "s.script:1: 'tap-node' takes a type and/or KEY=VALUE filters (type, class, name, tag, "
+                     "texture, text)"},
+        {"tap-node tag=1 Button",
+         "s.script:1: only the first word of 'tap-node' may be a bare type, not 'Button'"},
+        {"tap-node colour=red",
+         "s.script:1: unknown node field 'colour' (type, class, name, tag, texture or text)"},
+        {"tap-node name=", "s.script:1: the node field 'name' needs a value"},
+        {"tap-node tag=three", "s.script:1: bad integer 'three'"},
+        {"tap-node Button type=Sprite", "s.script:1: the node field 'type' is given twice"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.script), c.message) << c.script;
@@ -86,6 +95,26 @@ TEST(Script, GoodLinesParse) {
     EXPECT_EQ(std::get<host::cmd::Frame>(lines[5].command).frames, 1);
     EXPECT_EQ(std::get<host::cmd::Drag>(lines[6].command).frames, 30);
     EXPECT_EQ(std::get<host::cmd::RewardCall>(lines[7].command).kind, host::cmd::Reward::Earned);
+}
+
+// tap-node's filters in the order written; a bare first word is the type, a value runs to the next space.
+TEST(Script, TapNodeFiltersParse) {
+    using Filters = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<const char*, Filters> cases[] = {
+        {"tap-node Button tag=3", {{"type", "Button"}, {"tag", "3"}}},
+        {"tap-node texture=MS_Play_Button.png  # the title's play", {{"texture", "MS_Play_Button.png"}}},
+        {"tap-node class=Calling_view", {{"class", "Calling_view"}}},
+        {"tap-node name=a=b text=Hi", {{"name", "a=b"}, {"text", "Hi"}}},
+    };
+    for (const auto& [line, want] : cases) {
+        auto r = parseScript(line, "s");
+        ASSERT_TRUE(std::holds_alternative<Script>(r)) << std::get<ParseError>(r).message;
+        const auto& t = std::get<host::cmd::TapNode>(std::get<Script>(r).lines.at(0).command);
+        Filters got;
+        for (const auto& f : t.filters)
+            got.emplace_back(f.key, f.value);
+        EXPECT_EQ(got, want) << line;
+    }
 }
 
 TEST(Script, JavaAnswerKeepsTrailingSpaceAndHash) {
