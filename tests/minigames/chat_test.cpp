@@ -248,7 +248,7 @@ TEST(ChatReplay, OpensFromTheLevelSelectAndASeedReplaysTheSameChat) {
 clock 09:41
 launch
 wait 8.5
-tap 628 632
+tap-node texture=MS_Play_Button.png
 wait 2.5
 tap 352 372
 frame

@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The exit pop-up removes the listener as it opens: a reward
                       // earned meanwhile is dropped, as designed.
                       LeftCase{"exit pop-up up", "key back\nwait 1\n", "Exit_PopUp_Ad_View"},
-                      LeftCase{"level select", "key back\nwait 1\ntap 277 316\nwait 1\n", "LevelScreen"}),
+                      LeftCase{"level select",
+                               "key back\nwait 1\ntap-node texture=ExitScreen_yes_button.png\nwait 1\n",
+                               "LevelScreen"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)

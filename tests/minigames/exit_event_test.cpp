@@ -17,7 +17,7 @@ class LeavingAfterThePhoneCall : public ::testing::TestWithParam<Game> {};
 TEST_P(LeavingAfterThePhoneCall, LogsNoStaleExitEvent) {
     const Game game = GetParam();
     auto r = replay::run(levelscript::afterPhoneCall(game.level) +
-                         "wait 1\nkey back\nwait 1\ntap 277 316\nwait 1\n");
+                         "wait 1\nkey back\nwait 1\ntap-node texture=ExitScreen_yes_button.png\nwait 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long level = r.indexOf({{"ev", "scene"}, {"scene", game.className}});
     ASSERT_GE(level, 0);

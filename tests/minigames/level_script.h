@@ -14,33 +14,30 @@
 
 namespace levelscript {
 
-// A tap on level n's card on a fresh level select (three per row, no play counted yet), and one frame:
-// the level's scene then runs. Levels 1 to 6 are tapped as the list comes to rest at its top (at
-// 11.017 s the scene runs); for 7 to 12 the list is dragged to the bottom first, where the lower two
-// rows sit at y 433.5 and 193.5 (the scene runs at 14.317 s). `before` goes ahead of the launch
+// A tap on level n's card on a fresh level select, and one frame: the level's scene then runs. Levels
+// 1 to 6 are tapped as the list comes to rest at its top (at 11.017 s the scene runs); for 7 to 12 the
+// list is dragged to the bottom first (the scene runs at 14.317 s). `before` goes ahead of the launch
 // (Java answers, stored settings).
 inline std::string open(int level, const std::string& before = "") {
-    static const int kColumnX[3] = {142, 352, 552};
-    std::string script =
-        "java isLoadinterstitialAd YES\n" + before + "launch\nwait 8.5\ntap 628 632\nwait 2.5\n";
-    int y = 372 - 240 * ((level - 1) / 3);
-    if (level > 6) {
-        script += "drag 380 100 380 900 0.3\nwait 3\n";
-        y = level <= 9 ? 433 : 193;
-    }
-    return script + "tap " + std::to_string(kColumnX[(level - 1) % 3]) + " " + std::to_string(y) +
-           "\nframe\n";
+    std::string script = "java isLoadinterstitialAd YES\n" + before +
+                         "launch\nwait 8.5\ntap-node texture=MS_Play_Button.png\nwait 2.5\n";
+    if (level > 6) script += "drag 380 100 380 900 0.3\nwait 3\n";
+    return script + "tap-node Button tag=" + std::to_string(level) + "\nframe\n";
 }
 
 // Opens the pretend phone call first and then `level` from the exit pop-up's strip, where the stored
-// counters put it first (at (200, 120)): the level opens after a game that set an exit event.
+// counters put it first: the level opens after a game that set an exit event.
 inline std::string afterPhoneCall(int level) {
     std::string store;
     for (int n = 1; n <= 12; ++n)
         if (n != level) store += "store int LevelPlay" + std::to_string(n) + " 3\n";
     return "java isLoadinterstitialAd YES\n" + store +
-           "launch\nwait 8.5\ntap 628 632\nwait 2.5\ntap 142 372\nwait 1\nkey back\nwait 1\ntap 200 "
-           "120\nframe\n";
+           "launch\nwait 8.5\n"
+           "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
+           "tap-node Button tag=1\nwait 1\n"
+           "key back\nwait 1\n"
+           "tap-node Button tag=" +
+           std::to_string(level) + "\nframe\n";
 }
 
 // The small seeded generator the hammering scripts draw from: a whole number in [lo, hi], the same

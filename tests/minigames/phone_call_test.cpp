@@ -357,7 +357,7 @@ launch
 wait 10
 tap 628 633
 wait 2.5
-tap 142 372
+tap-node Button tag=1
 wait 0.5
 tap 230 600
 wait 0.4
@@ -370,7 +370,7 @@ tap 384 206
 wait 0.5
 tap 63 955
 wait 0.6
-tap 277 316
+tap-node texture=ExitScreen_yes_button.png
 wait 0.5
 )",
                          {.seed = 3});

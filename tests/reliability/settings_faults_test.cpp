@@ -111,8 +111,11 @@ class SettingsFaults : public ::testing::TestWithParam<Fault> {
         std::ofstream(settings) << "{\"LevelPlay1\": 5, \"FirstTimeRateUs\": true}\n";
         // Level 1 from the level select, back out through the exit pop-up's yes, then level 1 again.
         script = dir / "run.script";
-        std::ofstream(script) << "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\nwait 2.5\n"
-                                 "tap 142 372\nwait 2\nkey back\nwait 1\ntap 277 316\nwait 2\ntap 142 372\n"
+        std::ofstream(script) << "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\n"
+                                 "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
+                                 "tap-node Button tag=1\nwait 2\nkey back\nwait 1\n"
+                                 "tap-node texture=ExitScreen_yes_button.png\nwait 2\n"
+                                 "tap-node Button tag=1\n"
                                  "wait 2\ndump\n";
         if (GetParam() == Fault::ReadOnlyFolder) fs::permissions(folder, fs::perms(0555));
     }

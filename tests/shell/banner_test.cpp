@@ -7,8 +7,9 @@
 
 namespace {
 
-const std::string kToLevel1 =
-    "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\nwait 2.5\ntap 142 372\nwait 1\n";
+const std::string kToLevel1 = "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\n"
+                              "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
+                              "tap-node Button tag=1\nwait 1\n";
 
 double layerScaleY(const nlohmann::json& tree) {
     const auto* layer = replay::findNode(tree["root"], {{"class", "Calling_view"}});

@@ -11,8 +11,9 @@
 namespace {
 
 // Level 1 opened from the level select (it is at (142, 372.5) once the list has glided up).
-const std::string kToLevel1 =
-    "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap 628 632\nwait 2.5\ntap 142 372\nwait 1\n";
+const std::string kToLevel1 = "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\n"
+                              "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
+                              "tap-node Button tag=1\nwait 1\n";
 
 // The level buttons of a dumped strip or grid, ordered as the child reads them (by world position).
 std::vector<int> stripOrder(const nlohmann::json& root) {

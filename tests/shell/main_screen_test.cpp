@@ -29,7 +29,8 @@ TEST(MainScreen, StartsWithItsAdsAndAnalyticsInOrder) {
 }
 
 TEST(MainScreen, TwoQuickPlayTapsGiveOneSceneChange) {
-    auto r = replay::run(std::string(kToTitle) + "tap 628 632\ntap 628 632\nwait 0.2\ntap 628 632\nwait 1\n");
+    const std::string play = "tap-node texture=MS_Play_Button.png\n";
+    auto r = replay::run(std::string(kToTitle) + play + play + "wait 0.2\n" + play + "wait 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count({{"ev", "sound"}, {"file", "button_touch.mp3"}}), 1u);
     EXPECT_EQ(r.count({{"ev", "scene"}, {"scene", "LevelScreen"}}), 1u);
