@@ -1,6 +1,6 @@
 // Calling_view: level 1, the phone call; OG the outgoing call, ICA an answered incoming one.
 // [SECTION] Building the phone: init, status bar, dial pad, the four screens
-// [SECTION] Touch dispatch
+// [SECTION] Touch dispatch: the screen in front, then its key (incoming call, outgoing call, dial pad)
 // [SECTION] Typing and the dial pad's number
 // [SECTION] Outgoing call and the call timer
 // [SECTION] Contact list
@@ -203,110 +203,147 @@ void Calling_view::buildInCallScreen() {
     kit::disarm(inCallEndKey);
 }
 
-// [SECTION] Touch dispatch
+// [SECTION] Touch dispatch: the screen in front, then its key (incoming call, outgoing call, dial pad)
 
+// A tap goes to the screen in front: the ringing or answered incoming call, the outgoing call or the
+// contact list, else the dial pad.
 bool Calling_view::onTouchBegan(engine::Touch* touch, engine::Event*) {
     trackTouch(touch);
     if (touchGateClosed()) return true;
-    auto hit = [this](const engine::Node* key) { return key->getBoundingBox().containsPoint(touchPoint); };
+    if (IncomingStart)
+        touchIncomingCall();
+    else if (CallStart || ScrollStart)
+        touchOutgoingCall();
+    else
+        touchDialPad();
+    return true;
+}
+
+bool Calling_view::touched(const engine::Node* key) const {
+    return key->getBoundingBox().containsPoint(touchPoint);
+}
+
+// Touches on the incoming call: accept, decline, end.
+
+void Calling_view::touchIncomingCall() {
+    if (touched(acceptKey) && kit::isArmed(acceptKey))
+        acceptIncomingCall();
+    else if (declineKey->isVisible() && touched(declineKey) && kit::isArmed(declineKey))
+        declineIncomingCall();
+    else if (touched(inCallEndKey) && kit::isArmed(inCallEndKey))
+        endIncomingCall();
+}
+
+void Calling_view::silenceAndClick() {
     auto& audio = engine::audio();
+    audio.stop(ringtoneId);
+    audio.stopAll();
+    audio.play("ui_button.mp3", false, 1.0f);
+}
 
-    if (IncomingStart) {
-        if (hit(acceptKey) && kit::isArmed(acceptKey)) {
-            audio.stop(ringtoneId);
-            audio.stopAll();
-            kit::disarm(acceptKey);
-            hide(incomingLayer);
-            declineKey->setVisible(false);
-            audio.play("ui_button.mp3", false, 1.0f);
-            stopCallVoice();
-            ToolCome(3);
-            ICACallMethode();
-            touchBusy = 1;
-            scheduleTouchManage(1.0f);
-            unschedule("IncomingCall_method");
-            kit::arm(inCallEndKey);
-        } else if (declineKey->isVisible() && hit(declineKey) && kit::isArmed(declineKey)) {
-            audio.stop(ringtoneId);
-            audio.stopAll();
-            audio.play("ui_button.mp3", false, 1.0f);
-            unschedule("IncomingCall_method");
-            CallStart = IncomingStart = ScrollStart = false;
-            stopCallVoice();
-            kit::disarm(declineKey);
-            hide(incomingLayer);
-            scheduleIncomingCalls(15.0f);
-        } else if (hit(inCallEndKey) && kit::isArmed(inCallEndKey)) {
-            audio.stop(ringtoneId);
-            audio.stopAll();
-            audio.play("ui_button.mp3", false, 1.0f);
-            unschedule("ICAcountNumber");
-            hide(inCallLayer);
-            kit::disarm(inCallEndKey);
-            CallStart = ScrollStart = IncomingStart = false;
-            stopCallVoice();
-            scheduleIncomingCalls(15.0f);
-        }
-        return true;
-    }
+void Calling_view::acceptIncomingCall() {
+    silenceAndClick();
+    kit::disarm(acceptKey);
+    hide(incomingLayer);
+    declineKey->setVisible(false);
+    stopCallVoice();
+    ToolCome(3);
+    ICACallMethode();
+    touchBusy = 1;
+    scheduleTouchManage(1.0f);
+    unschedule("IncomingCall_method");
+    kit::arm(inCallEndKey);
+}
 
-    if (CallStart || ScrollStart) {
-        // Only the outgoing call's end key answers here; the open contact list answers through its buttons.
-        if (CallStart && hit(outgoingEndKey)) {
-            touchBusy = 1;
-            stopAllActionsByTag(kPhoneSequenceTag);
-            audio.play("ui_button.mp3", false, 1.0f);
-            CallStart = false;
-            stopCallVoice();
-            unschedule("OGcountNumber");
-            hide(outgoingLayer);
-            scheduleTouchManage(1.0f);
-            unschedule("IncomingCall_method");
-            scheduleIncomingCalls(15.0f);
-        }
-        return true;
-    }
+void Calling_view::declineIncomingCall() {
+    silenceAndClick();
+    unschedule("IncomingCall_method");
+    kit::disarm(declineKey);
+    hide(incomingLayer);
+    backToIdle();
+}
 
+void Calling_view::endIncomingCall() {
+    silenceAndClick();
+    unschedule("ICAcountNumber");
+    hide(inCallLayer);
+    kit::disarm(inCallEndKey);
+    backToIdle();
+}
+
+void Calling_view::backToIdle() {
+    CallStart = IncomingStart = ScrollStart = false;
+    stopCallVoice();
+    scheduleIncomingCalls(15.0f);
+}
+
+// Only the outgoing call's end key answers here; the open contact list answers through its buttons.
+void Calling_view::touchOutgoingCall() {
+    if (!CallStart || !touched(outgoingEndKey)) return;
+    touchBusy = 1;
+    stopAllActionsByTag(kPhoneSequenceTag);
+    engine::audio().play("ui_button.mp3", false, 1.0f);
+    CallStart = false;
+    stopCallVoice();
+    unschedule("OGcountNumber");
+    hide(outgoingLayer);
+    scheduleTouchManage(1.0f);
+    unschedule("IncomingCall_method");
+    scheduleIncomingCalls(15.0f);
+}
+
+// Touches on the dial pad: number keys, the call key, the contact key.
+
+void Calling_view::touchDialPad() {
     for (int k = 1; k <= 10; ++k) {
-        if (hit(numberKeys[k - 1])) {
-            stopCallVoice();
-            audio.stopAll();
-            dialSound(k);
-            touchBusy = 1;
-            scheduleTouchManage(0.3f);
+        if (touched(numberKeys[k - 1])) {
+            pressNumberKey(k);
             break;
         }
     }
-    if (hit(callKey) && touchBusy == 0 && digitCount >= 1) {
-        stopAllActionsByTag(kPhoneSequenceTag);
-        audio.play("ui_button.mp3", false, 1.0f);
-        touchBusy = 1;
-        auto* dial =
-            engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
-                                         stopCallVoice();
-                                         ToolCome(2);
-                                         CallStart = true;
-                                         CallMethode();
-                                         touchBusy = 1;
-                                         scheduleTouchManage(1.0f);
-                                     }));
-        dial->setTag(kPhoneSequenceTag);
-        runAction(dial);
-    } else if (hit(contactKey)) {
-        ToolCome(2);
-        audio.play("ui_button.mp3", false, 1.0f);
-        contactKey->stopAllActions();
-        touchBusy = 1;
-        auto* open =
-            engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
-                                         ScrollStart = true;
-                                         show(contactLayer);
-                                         scheduleTouchManage(0.5f);
-                                     }));
-        open->setTag(kPhoneSequenceTag);
-        runAction(open);
-    }
-    return true;
+    if (touched(callKey) && touchBusy == 0 && digitCount >= 1)
+        placeCall();
+    else if (touched(contactKey))
+        openContacts();
+}
+
+void Calling_view::pressNumberKey(int k) {
+    stopCallVoice();
+    engine::audio().stopAll();
+    dialSound(k);
+    touchBusy = 1;
+    scheduleTouchManage(0.3f);
+}
+
+// The call starts a second after the key.
+void Calling_view::placeCall() {
+    stopAllActionsByTag(kPhoneSequenceTag);
+    engine::audio().play("ui_button.mp3", false, 1.0f);
+    touchBusy = 1;
+    auto* dial = engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
+                                              stopCallVoice();
+                                              ToolCome(2);
+                                              CallStart = true;
+                                              CallMethode();
+                                              touchBusy = 1;
+                                              scheduleTouchManage(1.0f);
+                                          }));
+    dial->setTag(kPhoneSequenceTag);
+    runAction(dial);
+}
+
+void Calling_view::openContacts() {
+    ToolCome(2);
+    engine::audio().play("ui_button.mp3", false, 1.0f);
+    contactKey->stopAllActions();
+    touchBusy = 1;
+    auto* open = engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
+                                              ScrollStart = true;
+                                              show(contactLayer);
+                                              scheduleTouchManage(0.5f);
+                                          }));
+    open->setTag(kPhoneSequenceTag);
+    runAction(open);
 }
 
 void Calling_view::timer_update_method(float) {

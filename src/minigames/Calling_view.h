@@ -86,4 +86,18 @@ class Calling_view : public kit::GameLayer {
     void scheduleIncomingCalls(float interval);
     bool dialOrContactsPending() const;
     void stopCallVoice();
+
+    // The steps of a tap (onTouchBegan): to the screen in front, then to the key under the finger.
+    bool touched(const engine::Node* key) const;
+    void touchIncomingCall();
+    void acceptIncomingCall();
+    void declineIncomingCall();
+    void endIncomingCall();
+    void silenceAndClick(); // the ringtone and every sound stop, the button clicks
+    void backToIdle();      // no call, no list: the next incoming call in 15 s
+    void touchOutgoingCall();
+    void touchDialPad();
+    void pressNumberKey(int k);
+    void placeCall();
+    void openContacts();
 };
