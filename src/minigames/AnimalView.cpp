@@ -48,7 +48,7 @@ bool AnimalView::init() {
 
 bool AnimalView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     trackTouch(touch);
-    if (touchBusy != 0) return true;
+    if (touchGateClosed()) return true;
     for (int k = 1; k <= kAnimals; ++k)
         if (animalButtons[k - 1]->getBoundingBox().containsPoint(touchPoint)) chooseAnimal(k);
     return true;

@@ -82,7 +82,7 @@ void HeartConnect::startTargetPulse(int i) {
 
 bool HeartConnect::onTouchBegan(engine::Touch* touch, engine::Event*) {
     trackTouch(touch);
-    if (touchBusy) return true;
+    if (touchGateClosed()) return true;
     const engine::Vec2 p = touchPoint;
     engine::Sprite* touched = nullptr;
     if (drawState == 0 && startSticker->getBoundingBox().containsPoint(p) && !penSticker->isVisible()) {

@@ -243,6 +243,95 @@ TEST(KitGate, ClosedWhileBusyOrNotReady) {
             << c.touchBusy << " " << c.toolState << " " << c.ready;
 }
 
+// A screen on the kit's base that answers to a class name of the test's choosing, its protected parts
+// in reach.
+class ProbeScreen : public kit::GameLayer {
+  public:
+    explicit ProbeScreen(std::string name) : name_(std::move(name)) {}
+    const char* className() const override { return name_.c_str(); }
+    using GameLayer::scheduleTouchManage;
+    using GameLayer::startSteps;
+    using GameLayer::touchGateClosed;
+    coin_panal* ownPanel() const { return panel; }
+
+  private:
+    std::string name_;
+};
+
+class KitGameLayer : public Stage {
+  protected:
+    ProbeScreen* addScreen(const std::string& name) {
+        auto* screen = new ProbeScreen(name);
+        screen->init();
+        scene->addChild(screen);
+        screen->release();
+        return screen;
+    }
+};
+
+TEST_F(KitGameLayer, DefaultHandlersFollowTheFingerAndClaimTheTouch) {
+    ProbeScreen* screen = addScreen("MainScreen");
+    screen->listenToTouches(false);
+    const std::pair<engine::TouchPhase, engine::Vec2> steps[] = {
+        {engine::TouchPhase::Began, {100, 200}},
+        {engine::TouchPhase::Moved, {150, 260}},
+        {engine::TouchPhase::Ended, {300, 40}},
+    };
+    for (const auto& [phase, at] : steps) {
+        touch(phase, at);
+        EXPECT_FLOAT_EQ(screen->touchPoint.x, at.x);
+        EXPECT_FLOAT_EQ(screen->touchPoint.y, at.y);
+    }
+}
+
+// A game's listener swallows where its row says so: a listener drawn below it hears the tap or not.
+TEST_F(KitGameLayer, AGameSwallowsTouchesAsItsRowSays) {
+    const std::pair<const char*, bool> cases[] = {{"AnimalView", true}, {"Calling_view", false}};
+    for (const auto& [name, swallows] : cases) {
+        SCOPED_TRACE(name);
+        int heardBelow = 0;
+        auto* below = engine::Node::create();
+        scene->addChild(below);
+        kit::registerTouchListener(
+            below, false,
+            [&](engine::Touch*, engine::Event*) {
+                ++heardBelow;
+                return true;
+            },
+            [](engine::Touch*, engine::Event*) {}, [](engine::Touch*, engine::Event*) {});
+        addScreen(name)->listenToTouches();
+        tap({384, 512});
+        EXPECT_EQ(heardBelow, swallows ? 0 : 1);
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(KitGameLayer, TouchManageOpensTheGateOnceTheLatestDelayIsOver) {
+    ProbeScreen* screen = addScreen("PlayView");
+    EXPECT_FALSE(screen->touchGateClosed());
+    screen->touchBusy = 1;
+    EXPECT_TRUE(screen->touchGateClosed());
+    EXPECT_TRUE(screen->touchGateClosed(2)); // a tool state that is not ready closes it too
+    screen->scheduleTouchManage(0.2f);
+    screen->scheduleTouchManage(0.5f); // replaces the pending one
+    wait(0.4);
+    EXPECT_TRUE(screen->touchGateClosed());
+    wait(0.2);
+    EXPECT_FALSE(screen->touchGateClosed());
+    EXPECT_TRUE(screen->touchGateClosed(2));
+}
+
+TEST_F(KitGameLayer, StartStepsKeepTheirPanelOnTheScreen) {
+    Coin_Calling_view = nullptr;
+    ProbeScreen* screen = addScreen("Calling_view");
+    coin_panal* panel = screen->startSteps();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(screen->ownPanel(), panel);
+    EXPECT_EQ(Coin_Calling_view, panel);
+    EXPECT_EQ(panel->getParent(), screen);
+    EXPECT_EQ(addScreen("MainScreen")->startSteps(), nullptr); // no row, no panel
+}
+
 TEST(KitTable, EveryGameHasOneRowAndOthersNone) {
     const char* games[] = {"AnimalView",     "Calling_view", "ChattingView",     "ColorPage",
                            "ColorPopItView", "DressUpView",  "FirecrackersView", "FlyingView",
