@@ -250,7 +250,7 @@ launch
 wait 8.5
 tap-node texture=MS_Play_Button.png
 wait 2.5
-tap 352 372
+tap-node Button tag=2
 frame
 wait 1
 tap 226 267

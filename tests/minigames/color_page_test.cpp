@@ -535,10 +535,11 @@ TEST_F(Colouring, AChildHammeringThePageNeverLeavesItStuck) {
 // [SECTION] Through the game binary
 
 TEST(ColouringReplay, LevelSixOpensTheColouringPageFromTheLevelSelect) {
-    auto r = replay::run(
-        "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap-node texture=MS_Play_Button.png\nwait 2.5\n"
-        "tap 552 132\nwait 3\ntap 267 212\ndrag 150 500 600 500 0.5\nwait 0.2\ndump\n",
-        {.seed = 6});
+    auto r = replay::run("java isLoadinterstitialAd YES\nlaunch\nwait 8.5\n"
+                         "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
+                         "tap-node Button tag=6\nwait 3\n"
+                         "tap 267 212\ndrag 150 500 600 500 0.5\nwait 0.2\ndump\n",
+                         {.seed = 6});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has({{"ev", "scene"}, {"scene", "ColorPage"}}));
     EXPECT_TRUE(r.has({{"ev", "analytics"}, {"op", "event"}, {"name", "ColorPageViewStart"}}));

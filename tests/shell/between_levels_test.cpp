@@ -10,7 +10,7 @@
 
 namespace {
 
-// Level 1 opened from the level select (it is at (142, 372.5) once the list has glided up).
+// Level 1 opened from the level select, once the list has glided up.
 const std::string kToLevel1 = "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\n"
                               "tap-node texture=MS_Play_Button.png\nwait 2.5\n"
                               "tap-node Button tag=1\nwait 1\n";

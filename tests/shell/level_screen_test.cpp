@@ -5,12 +5,13 @@
 
 namespace {
 
-// To the level select, with the list glided up to its top (levels 1-3 at y 372.5, 4-6 at 132.5).
+// To the level select, with the list glided up to its top.
 const std::string kToLevels =
     "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\ntap-node texture=MS_Play_Button.png\nwait 2.5\n";
 
 TEST(LevelScreen, ALevelTapCountsThePlayFiresTheAdsAndOpensTheLevel) {
-    auto r = replay::run("store int LevelPlay5 3\n" + kToLevels + "tap 352 132\ntap 142 132\nwait 0.5\n");
+    auto r = replay::run("store int LevelPlay5 3\n" + kToLevels +
+                         "tap-node Button tag=5\ntap-node Button tag=4\nwait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long count = r.indexOf({{"ev", "setting"}, {"key", "LevelPlay5"}, {"value", 4}});
     ASSERT_GE(count, 0);
