@@ -113,9 +113,10 @@ class Stage : public ::testing::Test {
         events.dispatchKey(engine::KeyCode::Back, false);
     }
 
-    // A layer named like a game, added to the running scene (not yet initialised by the kit).
-    FakeGame* addGame(const std::string& name) {
-        auto* game = new FakeGame(name);
+    // A layer named like a game, added to the running scene (not yet initialised by the kit): a FakeGame,
+    // or another layer made from the name.
+    template <class Game = FakeGame> Game* addGame(const std::string& name) {
+        auto* game = new Game(name);
         game->init();
         scene->addChild(game);
         game->release();

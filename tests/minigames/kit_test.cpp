@@ -260,13 +260,7 @@ class ProbeScreen : public kit::GameLayer {
 
 class KitGameLayer : public Stage {
   protected:
-    ProbeScreen* addScreen(const std::string& name) {
-        auto* screen = new ProbeScreen(name);
-        screen->init();
-        scene->addChild(screen);
-        screen->release();
-        return screen;
-    }
+    ProbeScreen* addScreen(const std::string& name) { return addGame<ProbeScreen>(name); }
 };
 
 TEST_F(KitGameLayer, DefaultHandlersFollowTheFingerAndClaimTheTouch) {
