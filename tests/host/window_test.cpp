@@ -138,11 +138,31 @@ class WindowTest : public ::testing::Test {
         dir = fs::temp_directory_path() / ("toyphone-window-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        display = shell::freeDisplay(150 + getpid() % 50);
-        xvfb = spawn(
-            {xvfbPath, ":" + std::to_string(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-            dir / "xvfb.log");
-        ASSERT_TRUE(waitFor([&] { return shell::displayUp(display); }, 10s));
+        // Another suite may take the same free number at the same moment: then our server gives up at
+        // once, and the next number is tried.
+        int first = 150 + getpid() % 50;
+        for (int attempt = 0; attempt < 10 && xvfb <= 0; ++attempt) {
+            display = shell::freeDisplay(first);
+            first = display + 1;
+            xvfb = spawn(
+                {xvfbPath, ":" + std::to_string(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                {}, dir / "xvfb.log");
+            bool gone = false;
+            bool ours = waitFor(
+                [&] {
+                    gone = gone || waitpid(xvfb, nullptr, WNOHANG) == xvfb;
+                    return gone || (shell::displayUp(display) && shell::displayHolder(display) == xvfb);
+                },
+                10s);
+            if (gone || !ours) {
+                if (!gone) {
+                    kill(xvfb, SIGKILL);
+                    waitpid(xvfb, nullptr, 0);
+                }
+                xvfb = -1;
+            }
+        }
+        ASSERT_GT(xvfb, 0) << "no Xvfb of this test's own came up: " << slurp(dir / "xvfb.log");
     }
     void TearDown() override {
         if (game > 0) {

@@ -38,6 +38,17 @@ inline bool displayUp(int display) {
     return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display));
 }
 
+// The process that holds `display` (its lock file names it), 0 while none does. Two tests that start an
+// Xvfb at the same moment can pick the same free number; only the one named here got it.
+inline long displayHolder(int display) {
+    long pid = 0;
+    if (FILE* f = std::fopen(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), "r")) {
+        if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+        std::fclose(f);
+    }
+    return pid;
+}
+
 // xdotool's answer to `args` on `display`.
 inline std::string xdotool(int display, const std::string& args) {
     return output("DISPLAY=:" + std::to_string(display) + " xdotool " + args + " 2>/dev/null");
