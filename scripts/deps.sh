@@ -7,7 +7,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
       clang libclang-rt-dev
-      dpkg-dev lintian appstream man-db
+      dpkg-dev debhelper devscripts lintian appstream man-db
       emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
 missing=()

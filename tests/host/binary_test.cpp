@@ -3,19 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
-std::string runBinary(const std::string& args, int& code) {
-    std::string out = "/tmp/toyphone-binary-test-" + std::to_string(getpid()) + ".err";
-    int status = std::system((replay::gameCommand() + " " + args + " >/dev/null 2>" + out).c_str());
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Runs COMMAND ARGS; returns what it wrote to standard error, and its standard output in *out.
+std::string runCommand(const std::string& command, const std::string& args, int& code,
+                       std::string* out = nullptr) {
+    std::string base = "/tmp/toyphone-binary-test-" + std::to_string(getpid());
+    int status = std::system(
+        (command + " " + args + " >" + (out ? base + ".out" : "/dev/null") + " 2>" + base + ".err").c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (out) *out = readFile(base + ".out");
+    return readFile(base + ".err");
+}
+
+std::string runBinary(const std::string& args, int& code, std::string* out = nullptr) {
+    return runCommand(replay::gameCommand(), args, code, out);
 }
 
 TEST(Binary, BadScriptLineStopsBeforeAnythingRuns) {
@@ -36,6 +51,57 @@ TEST(Binary, BadCommandLinesExitWithTwo) {
         std::string err = runBinary(args, code);
         EXPECT_EQ(code, 2) << args;
         EXPECT_FALSE(err.empty()) << args;
+    }
+}
+
+TEST(Binary, VersionAndHelpPrintAndExitZero) {
+    struct Case {
+        const char* args;
+        const char* starts; // what standard output starts with
+    } cases[] = {{"--version", "toyphone 0.1\n"},
+                 {"--version --headless", "toyphone 0.1\n"},
+                 {"--help", "usage: toyphone "}};
+    for (const Case& c : cases) {
+        int code = -1;
+        std::string out;
+        std::string err = runBinary(c.args, code, &out);
+        EXPECT_EQ(code, 0) << c.args;
+        EXPECT_EQ(err, "") << c.args;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << c.args << ": " << out;
+    }
+    int code = -1;
+    std::string out;
+    runBinary("--version", code, &out);
+    EXPECT_EQ(out, "toyphone 0.1\n"); // one line, nothing after it
+}
+
+// The binary finds its assets from where it is, with no path of the build compiled in: a copy laid
+// out as installed (the data folder under the same prefix) or as a build tree (assets beside bin/)
+// plays without naming a missing file; a copy with neither names them.
+TEST(Binary, FindsItsAssetsFromWhereItIs) {
+    if (std::getenv("TOYPHONE_GAME_COMMAND")) GTEST_SKIP() << "copies the native binary";
+    struct Layout {
+        const char* binary;
+        const char* assets;
+        bool found;
+    } layouts[] = {{"games/toyphone", "share/games/toyphone/assets", true},
+                   {"bin/toyphone", "assets", true},
+                   {"bin/toyphone", "share/toyphone/assets", false}};
+    for (const Layout& l : layouts) {
+        char tmpl[] = "/tmp/toyphone-layout-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        fs::path root = tmpl;
+        fs::create_directories((root / l.binary).parent_path());
+        fs::copy_file(replay::binaryPath(), root / l.binary);
+        fs::create_directories((root / l.assets).parent_path());
+        fs::create_directory_symlink(fs::path(TOYPHONE_BINARY_DIR) / "assets", root / l.assets);
+        std::ofstream(root / "run.script") << "wait 0.5\n";
+        int code = -1;
+        std::string err = runCommand("cd / && env -u TOYPHONE_ASSETS " + replay::shellQuote(root / l.binary),
+                                     "--headless --script " + replay::shellQuote(root / "run.script"), code);
+        EXPECT_EQ(code, 0) << l.binary << ": " << err;
+        EXPECT_EQ(err.empty(), l.found) << l.binary << " with " << l.assets << ": " << err;
+        fs::remove_all(root);
     }
 }
 
