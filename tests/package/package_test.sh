@@ -91,7 +91,7 @@ stray=$(grep -vE "^/usr(/games(/toyphone)?|/lib(/$multiarch(/toyphone(/[^/]+)?)?
 [ -z "$stray" ] || fail "toyphone holds files outside the game's folders: $stray"
 stray=$(grep -vE "^/usr(/share(/games(/toyphone(/.*)?)?|/icons(/hicolor(/.*)?)?|/doc(/toyphone-data(/[^/]+)?)?)?)?$" "$scratch/data-files" || true)
 [ -z "$stray" ] || fail "toyphone-data holds files outside the game's folders: $stray"
-[ "$(grep -c '^/usr/share/games/toyphone/assets/' "$scratch/data-files")" = "$(ls "$build/assets" | wc -l)" ] ||
+[ "$(grep -c "^/usr/share/games/toyphone/assets/" "$scratch/data-files")" = "$(ls "$first"/obj-*/assets | wc -l)" ] ||
   fail "toyphone-data does not hold every generated asset"
 # The display font is Debian's file, linked.
 dpkg-deb -c "$data" | grep -qE '/assets/JungleAdventurer\.ttf -> (\.\./)+fonts/truetype/leckerli-one/LeckerliOne-Regular\.ttf$' ||
