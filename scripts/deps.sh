@@ -2,12 +2,13 @@
 # Installs the Debian packages the build, the game and the tests need, once.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
+      debhelper devscripts
       libpixman-1-dev libcairo2-dev libfreetype-dev libpng-dev libdeflate-dev libpugixml-dev nlohmann-json3-dev
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev flite pocketsphinx pocketsphinx-en-us
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one
       libgtest-dev libgmock-dev xvfb xdotool xauth x11-utils
       clang libclang-rt-dev
-      dpkg-dev debhelper devscripts lintian appstream man-db
+      dpkg-dev lintian appstream man-db
       emscripten node-acorn meson autotools-dev patch xz-utils
       chromium)
 missing=()

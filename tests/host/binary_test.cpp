@@ -11,26 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
+// Runs the game (or COMMAND) with ARGS; returns what it wrote to standard error, and what it wrote to
+// standard output in *stdoutText.
+std::string runBinary(const std::string& args, int& code, std::string* stdoutText = nullptr,
+                      const std::string& command = replay::gameCommand()) {
+    std::string out = "/tmp/toyphone-binary-test-" + std::to_string(getpid()) + ".err";
+    std::string stdoutFile = stdoutText ? out + ".out" : "/dev/null";
+    int status = std::system((command + " " + args + " >" + stdoutFile + " 2>" + out).c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stdoutText) {
+        std::ifstream in(stdoutFile);
+        *stdoutText = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ifstream in(out);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// Runs COMMAND ARGS; returns what it wrote to standard error, and its standard output in *out.
-std::string runCommand(const std::string& command, const std::string& args, int& code,
-                       std::string* out = nullptr) {
-    std::string base = "/tmp/toyphone-binary-test-" + std::to_string(getpid());
-    int status = std::system(
-        (command + " " + args + " >" + (out ? base + ".out" : "/dev/null") + " 2>" + base + ".err").c_str());
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (out) *out = readFile(base + ".out");
-    return readFile(base + ".err");
-}
-
-std::string runBinary(const std::string& args, int& code, std::string* out = nullptr) {
-    return runCommand(replay::gameCommand(), args, code, out);
 }
 
 TEST(Binary, BadScriptLineStopsBeforeAnythingRuns) {
@@ -97,8 +93,9 @@ TEST(Binary, FindsItsAssetsFromWhereItIs) {
         fs::create_directory_symlink(fs::path(TOYPHONE_BINARY_DIR) / "assets", root / l.assets);
         std::ofstream(root / "run.script") << "wait 0.5\n";
         int code = -1;
-        std::string err = runCommand("cd / && env -u TOYPHONE_ASSETS " + replay::shellQuote(root / l.binary),
-                                     "--headless --script " + replay::shellQuote(root / "run.script"), code);
+        std::string err =
+            runBinary("--headless --script " + replay::shellQuote(root / "run.script"), code, nullptr,
+                      "cd / && env -u TOYPHONE_ASSETS " + replay::shellQuote(root / l.binary));
         EXPECT_EQ(code, 0) << l.binary << ": " << err;
         EXPECT_EQ(err.empty(), l.found) << l.binary << " with " << l.assets << ": " << err;
         fs::remove_all(root);
