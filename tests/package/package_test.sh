@@ -16,6 +16,7 @@ jobs=${TOYPHONE_PACKAGE_JOBS:-$(nproc)}
 fail() { echo "package test: $*" >&2; exit 1; }
 step() { printf 'package test: %s (%d s)\n' "$1" "$SECONDS"; }
 
+git -C "$src" rev-parse --git-dir >/dev/null 2>&1 || fail "$src is not a git checkout: the builds copy its files"
 scratch=$(mktemp -d /tmp/toyphone-package-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
