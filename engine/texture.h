@@ -157,7 +157,7 @@ class TextureCache {
         openingListener_ = std::move(listener);
     }
     // The openings as lines of "NAME<tab>FILE", in the order asked for: the asset folder's
-    // "openings.txt" holds those of a run through every screen, so even a first opening is read ahead.
+    // "openings.tsv" holds those of a run through every screen, so even a first opening is read ahead.
     std::string writeOpenings() const;
     void readOpenings(const std::string& text); // adds to what is known, an opening at a time
     // Also reads the folder's openings, if it has them.

@@ -302,7 +302,7 @@ void TextureCache::readOpenings(const std::string& text) {
 
 void TextureCache::setAssetDirectory(const std::string& dir) {
     assetDir_ = dir;
-    const std::string path = fullPath("openings.txt");
+    const std::string path = fullPath("openings.tsv");
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20)) return; // not ours
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need, once.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
+      debhelper devscripts
       libpixman-1-dev libcairo2-dev libfreetype-dev libpng-dev libdeflate-dev libpugixml-dev nlohmann-json3-dev
       libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev flite pocketsphinx pocketsphinx-en-us
       fonts-comic-neue fonts-dejavu-core fonts-leckerli-one

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fputs(host::helpText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs(host::versionText(), stdout);
+        return 0;
+    }
     engine::setVerboseLog(o.verbose);
     engine::TextureCache::instance().setAssetDirectory(host::assetDirectory());
 

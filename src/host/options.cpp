@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace host {
 
@@ -45,6 +46,7 @@ const char* helpText() {
     static const std::string text =
         std::string(usage()) +
         "  --help, -h       print this help and end\n"
+        "  --version        print the game's name and version (toyphone " TOYPHONE_VERSION ") and end\n"
         "\n"
         "Description:\n"
         "A pretend-play toy phone for small children: a title screen, a level list and twelve tap-and-drag\n"
@@ -111,6 +113,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--trace") {
@@ -160,7 +164,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         }
     }
     if (o.monkey && (o.headless || !o.script.empty())) r.error = "--monkey plays without a script";
-    if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
+    if (o.headless && o.script.empty() && !o.help && !o.version) r.error = "--headless needs --script FILE";
     if (!o.headless && !o.script.empty()) r.error = "--script needs --headless";
     if ((o.headless || o.monkey) && !o.record.empty())
         r.error = "--record needs the window (a headless run plays a script)";
@@ -168,20 +172,30 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     return r;
 }
 
+const char* versionText() {
+    return "toyphone " TOYPHONE_VERSION "\n";
+}
+
 std::string assetDirectory() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("TOYPHONE_ASSETS"); env && *env) return env;
-    std::error_code ec;
-#ifdef TOYPHONE_INSTALLED_ASSETS
-    // An installed game finds its assets from where its binary is, wherever the prefix was.
-    if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
-        fs::path installed = (exe.parent_path() / TOYPHONE_INSTALLED_ASSETS).lexically_normal();
-        if (fs::is_directory(installed, ec)) return installed.string();
-    }
-#endif
+    std::vector<fs::path> places;
 #ifdef TOYPHONE_ASSET_DIR
-    if (fs::is_directory(TOYPHONE_ASSET_DIR, ec)) return TOYPHONE_ASSET_DIR;
+    places.emplace_back(TOYPHONE_ASSET_DIR); // the web build's Node runner, which stays in its build
+#else
+    // From where the binary is, never from where it was built: installed, the data folder under the
+    // same prefix; in the build tree, the assets beside bin/. Then the prefix it was configured for.
+    std::error_code ec;
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        places.push_back(exe.parent_path() / TOYPHONE_INSTALLED_ASSETS);
+        places.push_back(exe.parent_path() / "../assets");
+    }
+    places.emplace_back(TOYPHONE_PREFIX_ASSETS);
 #endif
+    for (const fs::path& place : places) {
+        std::error_code ec;
+        if (fs::is_directory(place, ec)) return place.lexically_normal().string();
+    }
     return "assets";
 }
 

@@ -20,6 +20,7 @@ struct Options {
     bool showAds = false;         // window: stand-ins for every ad (default: the ad-free game)
     bool verbose = false;         // echo the game's log lines to stderr
     bool help = false;
+    bool version = false;
     std::optional<uint32_t> monkey; // --monkey SEED: random input headless instead of a script
     uint64_t events = 1000;         // --events N: how many the monkey plays
     std::string monkeyLaunch;       // --monkey-launch FILE: one monkey launch, started by the monkey
@@ -35,10 +36,14 @@ const char* usage();
 // What --help prints: the usage, then the description, keys, files, environment and exit status.
 const char* helpText();
 
+// What --version prints: "toyphone VERSION" and a newline.
+const char* versionText();
+
 // "WxH" with both sides 1 to 16384 pixels.
 std::optional<engine::Size> parseFrame(const std::string& text);
 
-// The asset folder: $TOYPHONE_ASSETS, else an installed game's, else the one this build made.
+// The asset folder: $TOYPHONE_ASSETS, else the one found from the binary's own place (an installed
+// game's data folder, or the build's assets beside bin/), else the configured prefix's.
 std::string assetDirectory();
 
 } // namespace host

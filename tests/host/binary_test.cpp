@@ -3,15 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
-std::string runBinary(const std::string& args, int& code) {
+namespace fs = std::filesystem;
+
+// Runs the game (or COMMAND) with ARGS; returns what it wrote to standard error, and what it wrote to
+// standard output in *stdoutText.
+std::string runBinary(const std::string& args, int& code, std::string* stdoutText = nullptr,
+                      const std::string& command = replay::gameCommand()) {
     std::string out = "/tmp/toyphone-binary-test-" + std::to_string(getpid()) + ".err";
-    int status = std::system((replay::gameCommand() + " " + args + " >/dev/null 2>" + out).c_str());
+    std::string stdoutFile = stdoutText ? out + ".out" : "/dev/null";
+    int status = std::system((command + " " + args + " >" + stdoutFile + " 2>" + out).c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stdoutText) {
+        std::ifstream in(stdoutFile);
+        *stdoutText = std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::ifstream in(out);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -38,6 +49,58 @@ TEST(Binary, BadCommandLinesExitWithTwo) {
         std::string err = runBinary(args, code);
         EXPECT_EQ(code, 2) << args;
         EXPECT_FALSE(err.empty()) << args;
+    }
+}
+
+TEST(Binary, VersionAndHelpPrintAndExitZero) {
+    struct Case {
+        const char* args;
+        const char* starts; // what standard output starts with
+    } cases[] = {{"--version", "toyphone 0.1\n"},
+                 {"--version --headless", "toyphone 0.1\n"},
+                 {"--help", "usage: toyphone "}};
+    for (const Case& c : cases) {
+        int code = -1;
+        std::string out;
+        std::string err = runBinary(c.args, code, &out);
+        EXPECT_EQ(code, 0) << c.args;
+        EXPECT_EQ(err, "") << c.args;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << c.args << ": " << out;
+    }
+    int code = -1;
+    std::string out;
+    runBinary("--version", code, &out);
+    EXPECT_EQ(out, "toyphone 0.1\n"); // one line, nothing after it
+}
+
+// The binary finds its assets from where it is, with no path of the build compiled in: a copy laid
+// out as installed (the data folder under the same prefix) or as a build tree (assets beside bin/)
+// plays without naming a missing file; a copy with neither names them.
+TEST(Binary, FindsItsAssetsFromWhereItIs) {
+    if (std::getenv("TOYPHONE_GAME_COMMAND")) GTEST_SKIP() << "copies the native binary";
+    struct Layout {
+        const char* binary;
+        const char* assets;
+        bool found;
+    } layouts[] = {{"games/toyphone", "share/games/toyphone/assets", true},
+                   {"bin/toyphone", "assets", true},
+                   {"bin/toyphone", "share/toyphone/assets", false}};
+    for (const Layout& l : layouts) {
+        char tmpl[] = "/tmp/toyphone-layout-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        fs::path root = tmpl;
+        fs::create_directories((root / l.binary).parent_path());
+        fs::copy_file(replay::binaryPath(), root / l.binary);
+        fs::create_directories((root / l.assets).parent_path());
+        fs::create_directory_symlink(fs::path(TOYPHONE_BINARY_DIR) / "assets", root / l.assets);
+        std::ofstream(root / "run.script") << "wait 0.5\n";
+        int code = -1;
+        std::string err =
+            runBinary("--headless --script " + replay::shellQuote(root / "run.script"), code, nullptr,
+                      "cd / && env -u TOYPHONE_ASSETS " + replay::shellQuote(root / l.binary));
+        EXPECT_EQ(code, 0) << l.binary << ": " << err;
+        EXPECT_EQ(err.empty(), l.found) << l.binary << " with " << l.assets << ": " << err;
+        fs::remove_all(root);
     }
 }
 

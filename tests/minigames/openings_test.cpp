@@ -1,4 +1,4 @@
-// The openings the asset folder ships (assets/openings.txt): what each level asks for while it is
+// The openings the asset folder ships (assets/openings.tsv): what each level asks for while it is
 // built, so the level select reads a level's images ahead from the first press on. Recorded again
 // with TOYPHONE_UPDATE_GOLDEN=1 when a level's images change.
 #include "kit_fixture.h"
@@ -22,7 +22,7 @@ TEST_F(Openings, TheShippedListIsWhatEveryLevelAsksFor) {
     }
     const std::string recorded = textures.writeOpenings();
     EXPECT_NE(recorded.find("level 12\t"), std::string::npos);
-    const std::string path = TOYPHONE_SOURCE_DIR "/assets/openings.txt";
+    const std::string path = TOYPHONE_SOURCE_DIR "/assets/openings.tsv";
     if (const char* update = std::getenv("TOYPHONE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << recorded;
         return;

@@ -5,7 +5,7 @@
 // writes the groups as assets/groups.json:
 //   {"version": V, "start": [[FILE, BYTES], ...], "level 1": [...], ..., "rest": [...], "sounds": [...]}
 // "start" holds what every screen but the levels reads (fetched before the game starts); "level N"
-// what level N reads that start does not (files two levels share are in both), with what the read-ahead list (openings.txt) names for it
+// what level N reads that start does not (files two levels share are in both), with what the read-ahead list (openings.tsv) names for it
 // (fetched when the level is about to open); "rest" every other file, and "sounds" the sounds (fetched
 // when played or once the page is idle, for playing offline).
 // Usage: make_site.js SITE RUNNER ASSETS ICONS
@@ -74,7 +74,7 @@ for (let i = 0; i < log.length; ++i) {
 settle(running);
 
 const openings = new Map();
-for (const line of fs.readFileSync(path.join(assets, 'openings.txt'), 'utf8').split('\n')) {
+for (const line of fs.readFileSync(path.join(assets, 'openings.tsv'), 'utf8').split('\n')) {
   const [name, file] = line.split('\t');
   if (!file) continue;
   if (!openings.has(name)) openings.set(name, new Set());
@@ -85,7 +85,7 @@ const all = fs.readdirSync(assets).filter((f) => !f.startsWith('.') && fs.statSy
 const sized = (files) => [...files].sort().map((f) => [f, fs.statSync(path.join(assets, f)).size]);
 const isSound = (f) => f.endsWith('.mp3');
 // The read-ahead list and the fonts (any screen's text, the grown-ups' cards too) come first.
-const start = new Set(['openings.txt', ...all.filter((f) => f.endsWith('.ttf'))]);
+const start = new Set(['openings.tsv', ...all.filter((f) => f.endsWith('.ttf'))]);
 for (const [file, screen] of owner) if (screen === 'start' && !isSound(file)) start.add(file);
 const groups = {start: null};
 const placed = new Set(start);
