@@ -145,6 +145,10 @@ TEST_F(TextureCacheTest, AnOpeningIsReadAheadAsItWasLastBuilt) {
 // A child forked while the workers are still reading (a benchmark's or the monkey's launch) has no
 // workers of its parent's: it reads what it needs again instead of waiting for ever.
 TEST_F(TextureCacheTest, AChildForkedMidReadGetsEveryImage) {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer's own locks may be held by a worker at the fork, and the child then hangs in them.
+    GTEST_SKIP() << "a child forked while threads run cannot run under ThreadSanitizer";
+#endif
     auto& cache = TextureCache::instance();
     constexpr int kSide = 1024, kFiles = 12;
     std::vector<uint32_t> noise(size_t(kSide) * kSide);
