@@ -230,7 +230,7 @@ int main() {
 
     int display = shell::freeDisplay(120 + getpid() % 60);
     std::string disp = ":" + std::to_string(display);
-    Child server({xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+    Child server({xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {});
     for (int i = 0; i < 100 && !shell::displayUp(display); ++i)
         std::this_thread::sleep_for(100ms);
     setenv("DISPLAY", disp.c_str(), 1);

@@ -139,14 +139,16 @@ class WindowTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Another suite may take the same free number at the same moment: then our server gives up at
-        // once, and the next number is tried.
+        // once, and the next number is tried. -noreset: a server that resets when its last client
+        // leaves (a game closed, an xdotool query done) refuses the next game while it does, as a
+        // desktop's server never does.
         int first = 150 + getpid() % 50;
         for (int attempt = 0; attempt < 10 && xvfb <= 0; ++attempt) {
             display = shell::freeDisplay(first);
             first = display + 1;
-            xvfb = spawn(
-                {xvfbPath, ":" + std::to_string(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                {}, dir / "xvfb.log");
+            xvfb = spawn({xvfbPath, ":" + std::to_string(display), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", "-noreset"},
+                         {}, dir / "xvfb.log");
             bool gone = false;
             bool ours = waitFor(
                 [&] {
