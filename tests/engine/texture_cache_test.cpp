@@ -145,9 +145,10 @@ TEST_F(TextureCacheTest, AnOpeningIsReadAheadAsItWasLastBuilt) {
 // A child forked while the workers are still reading (a benchmark's or the monkey's launch) has no
 // workers of its parent's: it reads what it needs again instead of waiting for ever.
 TEST_F(TextureCacheTest, AChildForkedMidReadGetsEveryImage) {
-#if defined(__SANITIZE_THREAD__)
-    // The sanitizer's own locks may be held by a worker at the fork, and the child then hangs in them.
-    GTEST_SKIP() << "a child forked while threads run cannot run under ThreadSanitizer";
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's own allocator and locks may be held by a worker at the fork, and the child then
+    // hangs in them: only the plain build can show what the game's own code does.
+    GTEST_SKIP() << "a child forked while threads run cannot run under a sanitizer";
 #endif
     auto& cache = TextureCache::instance();
     constexpr int kSide = 1024, kFiles = 12;
