@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -346,6 +347,58 @@ Take tryTake(int folder, const std::string& name, int& held) {
 const char* const kLockSuffix = ".pid";
 #endif
 
+// Waiting for a lock another game holds. Trying now and then alone starves a waiter while the holder
+// writes again and again: the lock is free only for the moment between two writes, and the holder,
+// already running, is back first. So a waiter marks itself with a shared lock on "<lock>.wait" and
+// tries every half millisecond, and a holder letting go that sees the mark gives way: it returns once
+// the waiter took the lock (or no one waits any more), or after 5 ms. The ".wait" file stays, as
+// small as the lock folder's own.
+class LockWaiter {
+  public:
+    LockWaiter(int folder, const std::string& name) {
+#ifndef __EMSCRIPTEN__ // a page has no other games to wait for, and Node no flock
+        mark_ = ::openat(folder, (name + ".wait").c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+#else
+        (void)folder, (void)name;
+#endif
+    }
+    ~LockWaiter() {
+        if (mark_ >= 0) ::close(mark_);
+    }
+    LockWaiter(const LockWaiter&) = delete;
+    LockWaiter& operator=(const LockWaiter&) = delete;
+
+    void wait(std::chrono::microseconds left) {
+        // Marked again on every wait: a holder looking for the mark holds the file for a moment.
+        if (mark_ >= 0 && !marked_) marked_ = ::flock(mark_, LOCK_SH | LOCK_NB) == 0;
+        std::this_thread::sleep_for(std::min(left, std::chrono::microseconds(500)));
+    }
+
+    // Whether a game waits for the lock `name` in `folder`.
+    static bool othersWait(int folder, const std::string& name) {
+        int fd = ::openat(folder, (name + ".wait").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return held;
+    }
+
+  private:
+    int mark_ = -1;
+    bool marked_ = false;
+};
+
+// After letting go of a lock another game waits for, so this game's next write cannot take it back
+// first: back once the lock is taken again (its file is there) or no one waits, or after 5 ms.
+void giveWay(int folder, const std::string& name) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+    struct stat st;
+    while (std::chrono::steady_clock::now() < until &&
+           ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+           LockWaiter::othersWait(folder, name))
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
 } // namespace
 
 SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chrono::milliseconds wait) {
@@ -353,7 +406,7 @@ SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chro
     if (folder_ < 0) return;
     name_ = lockName(settingsPath) + (kind == Kind::Window ? ".window" : ".write") + kLockSuffix;
     const auto until = std::chrono::steady_clock::now() + wait;
-    std::chrono::microseconds pause{200};
+    std::optional<LockWaiter> waiter;
     for (;;) {
         const Take take = tryTake(folder_, name_, fd_);
         if (take == Take::Held) {
@@ -366,15 +419,17 @@ SettingsLock::SettingsLock(const std::string& settingsPath, Kind kind, std::chro
             state_ = State::Busy;
             return;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
-        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+        if (!waiter) waiter.emplace(folder_, name_);
+        waiter->wait(std::chrono::duration_cast<std::chrono::microseconds>(until - now));
     }
 }
 
 SettingsLock::~SettingsLock() {
     if (fd_ >= 0) {
+        const bool waited = LockWaiter::othersWait(folder_, name_);
         ::unlinkat(folder_, name_.c_str(), 0); // while still held, so the next holder's is a new file
         ::close(fd_);
+        if (waited) giveWay(folder_, name_);
     }
     if (folder_ >= 0) ::close(folder_);
 }

@@ -219,4 +219,27 @@ TEST_F(SettingsThreads, TwoWritersAndAReaderSeeOnlyWholeFiles) {
         << "a temp file left";
 }
 
+// A game whose writes follow each other without pause (a slow disk: each holds its turn for 5 ms) still
+// lets a game that waits for its turn have it, every time, well within the wait.
+// labels: thread
+TEST_F(SettingsThreads, AWaiterGetsItsTurnFromAGameThatWritesWithoutPause) {
+    std::atomic<bool> stop{false}, started{false};
+    std::thread writer([&] {
+        while (!stop) {
+            engine::SettingsLock turn(path, engine::SettingsLock::Kind::Write,
+                                      std::chrono::milliseconds(2000));
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    while (!started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int turn = 0; turn < 20; ++turn) {
+        engine::SettingsLock mine(path, engine::SettingsLock::Kind::Write, std::chrono::milliseconds(500));
+        EXPECT_EQ(mine.state(), engine::SettingsLock::State::Held) << "turn " << turn;
+    }
+    stop = true;
+    writer.join();
+}
+
 } // namespace
