@@ -47,9 +47,10 @@ void collectCentres(const engine::Node* node, const std::vector<cmd::NodeFilter>
     node->describe(fields);
     if (std::all_of(filters.begin(), filters.end(), [&](const auto& f) { return fieldIs(fields, f); })) {
         const auto& box = fields["box"];
+        const bool empty = box[2].get<double>() == 0 || box[3].get<double>() == 0; // scaled to nothing
         const Point c{static_cast<float>(box[0].get<double>() + box[2].get<double>() / 2),
                       static_cast<float>(box[1].get<double>() + box[3].get<double>() / 2)};
-        if (c.x >= 0 && c.x <= kDesignW && c.y >= 0 && c.y <= kDesignH &&
+        if (!empty && c.x >= 0 && c.x <= kDesignW && c.y >= 0 && c.y <= kDesignH &&
             engine::insideClippingAncestors(node, {c.x, c.y}))
             out.push_back(c);
     }

@@ -84,6 +84,7 @@ class TestLayer : public engine::Layer {
         hidden->setVisible(false);
         addBox(hidden, "inner", 4, {0, 0}, {10, 10}); // visible itself, under a hidden parent
         addBox(this, "parked", 5, {10000, 10000}, {10, 10});
+        addBox(this, "shrunk", 9, {200, 200}, {10, 10})->setScale(0); // a pop-up not yet grown
         auto* clip = engine::createWith<ClipWidget>();
         clip->setTouchEnabled(false);
         clip->setAnchorPoint({0, 0});
@@ -313,6 +314,7 @@ TEST_F(RunnerTest, TapNodeFindingNoneOrSeveralStopsTheRunAtItsLine) {
         {"tap-node tag=4", "'tap-node tag=4': no node on screen matches"},
         {"tap-node name=parked", "'tap-node name=parked': no node on screen matches"},
         {"tap-node name=clipped", "'tap-node name=clipped': no node on screen matches"},
+        {"tap-node name=shrunk", "'tap-node name=shrunk': no node on screen matches"},
         {"tap-node Sprite name=left", "'tap-node Sprite name=left': no node on screen matches"},
         {"tap-node name=twin", "'tap-node name=twin': 2 nodes on screen match (at 20 20, 40 20)"},
         {"tap-node Node", "'tap-node Node': 5 nodes on screen match (at 100 125, 530 620, 20 20, ...)"},

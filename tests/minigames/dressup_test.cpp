@@ -247,13 +247,13 @@ TEST_P(RewardAfterLeaving, ChangesNothingAndCrashesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     DressUp, RewardAfterLeaving,
-    ::testing::Values(LeftCase{"next level", "tap 63 865\nwait 1\n", "LoadingScreen_Complete"},
-                      // The exit pop-up removes the listener as it opens: a reward
-                      // earned meanwhile is dropped, as designed.
-                      LeftCase{"exit pop-up up", "key back\nwait 1\n", "Exit_PopUp_Ad_View"},
-                      LeftCase{"level select",
-                               "key back\nwait 1\ntap-node texture=ExitScreen_yes_button.png\nwait 1\n",
-                               "LevelScreen"}),
+    ::testing::Values(
+        LeftCase{"next level", "tap-node texture=next_button.png\nwait 1\n", "LoadingScreen_Complete"},
+        // The exit pop-up removes the listener as it opens: a reward
+        // earned meanwhile is dropped, as designed.
+        LeftCase{"exit pop-up up", "key back\nwait 1\n", "Exit_PopUp_Ad_View"},
+        LeftCase{"level select", "key back\nwait 1\ntap-node texture=ExitScreen_yes_button.png\nwait 1\n",
+                 "LevelScreen"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)

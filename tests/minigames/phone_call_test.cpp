@@ -368,7 +368,7 @@ wait 4.2
 dump
 tap 384 206
 wait 0.5
-tap 63 955
+tap-node texture=menu_button.png
 wait 0.6
 tap-node texture=ExitScreen_yes_button.png
 wait 0.5

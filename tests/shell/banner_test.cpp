@@ -32,7 +32,7 @@ TEST(Banner, UnusableHeightsLeaveTheGameUnshrunkAndARealOneShrinksItOnce) {
 }
 
 TEST(Banner, TheMusicComesBackWithinASecondAfterTheExitPopUpsNo) {
-    auto r = replay::run(kToLevel1 + "tap 63 955\nwait 1\ndown 374 316\nwait 1.1\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=menu_button.png\nwait 1\ndown 374 316\nwait 1.1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has({{"ev", "sound"}, {"file", "bg_Music.mp3"}, {"loop", true}, {"volume", 0.2}}));
     long stop = r.indexOf({{"ev", "sound_stop_all"}});

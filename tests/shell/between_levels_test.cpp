@@ -1,5 +1,5 @@
 // Between levels: the loading screen, the play-area menu and the exit pop-up, driven from level 1's
-// navigation panel (menu at (63, 955), next at (63, 865), play area at (63, 775)).
+// navigation panel (its menu, next and play-area buttons).
 #include "support/replay.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ std::vector<int> stripOrder(const nlohmann::json& root) {
 }
 
 TEST(LoadingScreen, TheLevelOpensAbout11SecondsAfterArrivalAndIsCounted) {
-    auto r = replay::run(kToLevel1 + "tap 63 865\nwait 1\ndump\nwait 11\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=next_button.png\nwait 1\ndump\nwait 11\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long arrive = r.indexOf({{"ev", "scene"}, {"scene", "LoadingScreen_Complete"}});
     ASSERT_GE(arrive, 0);
@@ -59,7 +59,8 @@ TEST(LoadingScreen, TheLevelOpensAbout11SecondsAfterArrivalAndIsCounted) {
 }
 
 TEST(LoadingScreen, TheRatingIsAskedOnceFromTheSecondLaunchOn) {
-    auto r = replay::run("store bool FirstTimeRateUs true\n" + kToLevel1 + "tap 63 865\nwait 12\n");
+    auto r = replay::run("store bool FirstTimeRateUs true\n" + kToLevel1 +
+                         "tap-node texture=next_button.png\nwait 12\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long arrive = r.indexOf({{"ev", "scene"}, {"scene", "LoadingScreen_Complete"}});
     EXPECT_EQ(r.count({{"ev", "java"}, {"method", "Review_Popup"}}), 1u);
@@ -70,7 +71,7 @@ TEST(LoadingScreen, TheRatingIsAskedOnceFromTheSecondLaunchOn) {
 
 TEST(LoadingScreen, ThePercentLabelIsRightAlignedInThreeCharacters) {
     // The next button's press takes 0.4 s; the first step comes 0.8 s after arrival.
-    auto r = replay::run(kToLevel1 + "tap 63 865\nwait 1.25\ndump\nwait 10.1\ndump\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=next_button.png\nwait 1.25\ndump\nwait 10.1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto trees = r.ofKind("tree");
     ASSERT_EQ(trees.size(), 2u);
@@ -90,14 +91,15 @@ TEST(LoadingScreen, TheStripReadsLeastPlayedFirst) {
     std::string store = "store int LevelPlay1 1\nstore int LevelPlay3 5\n";
     for (int n : {2, 4, 5, 6, 8, 9, 10, 11, 12})
         store += "store int LevelPlay" + std::to_string(n) + " 2\n";
-    auto r = replay::run(store + kToLevel1 + "tap 63 865\nwait 1\ndump\n");
+    auto r = replay::run(store + kToLevel1 + "tap-node texture=next_button.png\nwait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(stripOrder(r.last("tree")["root"]), (std::vector<int>{7, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 3}));
 }
 
 TEST(LoadingScreen, TwoQuickStripTapsOpenOnlyTheFirst) {
     // Slots 0 and 1 of the strip are at (200, 120) and (400, 120): levels 2 and 3 here.
-    auto r = replay::run(kToLevel1 + "tap 63 865\nwait 1\ntap 200 120\ntap 400 120\nwait 1\n");
+    auto r = replay::run(kToLevel1 +
+                         "tap-node texture=next_button.png\nwait 1\ntap 200 120\ntap 400 120\nwait 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long arrive = r.indexOf({{"ev", "scene"}, {"scene", "LoadingScreen_Complete"}});
     EXPECT_GE(r.indexOf({{"ev", "setting"}, {"key", "LevelPlay2"}}, arrive), 0);
@@ -106,8 +108,8 @@ TEST(LoadingScreen, TwoQuickStripTapsOpenOnlyTheFirst) {
 }
 
 TEST(PlayArea, ClosingBringsTheGameBackExactlyWhereItWas) {
-    auto r = replay::run(kToLevel1 +
-                         "tap 63 775\ndump\nwait 2\nkey back\ndump\ntap 683 798\ntap 683 798\nwait 0.5\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=New_Play_Button.png\ndump\nwait 2\nkey "
+                                     "back\ndump\ntap 683 798\ntap 683 798\nwait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto trees = r.ofKind("tree");
     ASSERT_EQ(trees.size(), 2u);
@@ -126,7 +128,7 @@ TEST(PlayArea, ClosingBringsTheGameBackExactlyWhereItWas) {
 }
 
 TEST(PlayArea, OnAFirstRunTheGridFollowsTheSlotOrder) {
-    auto r = replay::run(kToLevel1 + "tap 63 775\nwait 0.5\ndump\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=New_Play_Button.png\nwait 0.5\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto tree = r.last("tree");
     // Level 1 was just played, so it goes last (slot 11, top middle); the others fill slots 0..10.
@@ -142,7 +144,8 @@ TEST(PlayArea, OnAFirstRunTheGridFollowsTheSlotOrder) {
 }
 
 TEST(ExitPopUp, YesLogsTheGamesExitAndOpensTheLevelSelectAlone) {
-    auto r = replay::run(kToLevel1 + "tap 63 955\nwait 1\ndown 277 316\ndown 277 316\nwait 0.5\n");
+    auto r = replay::run(kToLevel1 +
+                         "tap-node texture=menu_button.png\nwait 1\ndown 277 316\ndown 277 316\nwait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     long push = r.indexOf({{"ev", "scene"}, {"op", "push"}, {"scene", "Exit_PopUp_Ad_View"}});
     ASSERT_GE(push, 0);
@@ -188,7 +191,7 @@ TEST(ExitPopUp, NoPopsBackWithTheIconAdShownThenHidden) {
 }
 
 TEST(ExitPopUp, TheBackKeyDoesNothingWhileItIsUp) {
-    auto r = replay::run(kToLevel1 + "tap 63 955\nwait 3\nkey back\nwait 0.5\n");
+    auto r = replay::run(kToLevel1 + "tap-node texture=menu_button.png\nwait 3\nkey back\nwait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count({{"ev", "scene"}, {"op", "push"}}), 1u);
     EXPECT_EQ(r.ofKind("scene").back()["scene"], "Exit_PopUp_Ad_View");
@@ -202,8 +205,8 @@ TEST(PopUps, TwentyRoundsOfOpeningLevelsKeepOneSceneOnTheStack) {
         script += "store int LevelPlay" + std::to_string(n) + " 1000\n";
     script += kToLevel1;
     for (int round = 0; round < 20; ++round)
-        script += round % 2 ? "tap 63 775\nwait 0.5\ntap 150 670\nwait 1\n"
-                            : "tap 63 955\nwait 1\ntap 200 120\nwait 1\n";
+        script += round % 2 ? "tap-node texture=New_Play_Button.png\nwait 0.5\ntap 150 670\nwait 1\n"
+                            : "tap-node texture=menu_button.png\nwait 1\ntap 200 120\nwait 1\n";
     auto r = replay::run(script);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     size_t opened = 0;
