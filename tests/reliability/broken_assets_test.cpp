@@ -83,12 +83,13 @@ TEST_P(BrokenAssets, TheMonkeyReachesEveryScreenWithoutACrash) {
 
 // The splash, title, level select, level 1, its play-area menu and exit pop-up, the loading screen
 // and level 2, with a dump on each.
-const char* kTour =
-    "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\nshot main\ndump\n"
-    "tap-node texture=MS_Play_Button.png\nwait 2.5\ndump\n"
-    "tap-node Button tag=1\nwait 3\n"
-    "dump\ntap-node texture=New_Play_Button.png\nwait 1\ndump\ntap 683 798\nwait 1\nkey back\nwait 1\ndump\n"
-    "tap 374 316\nwait 1\ntap-node texture=next_button.png\nwait 4\ndump\nwait 9\ndump\n";
+const char* kTour = "java isLoadinterstitialAd YES\nlaunch\nwait 8.5\nshot main\ndump\n"
+                    "tap-node texture=MS_Play_Button.png\nwait 2.5\ndump\n"
+                    "tap-node Button tag=1\nwait 3\ndump\n"
+                    "tap-node texture=New_Play_Button.png\nwait 1\ndump\n"
+                    "tap-node texture=close_button.png\nwait 1\nkey back\nwait 1\ndump\n"
+                    "tap-node texture=ExitScreen_no_button.png\nwait 1\n"
+                    "tap-node texture=next_button.png\nwait 4\ndump\nwait 9\ndump\n";
 
 // Every image and font file a tree shows.
 void filesOf(const nlohmann::json& node, std::set<std::string>& out) {

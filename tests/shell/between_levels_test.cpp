@@ -108,8 +108,10 @@ TEST(LoadingScreen, TwoQuickStripTapsOpenOnlyTheFirst) {
 }
 
 TEST(PlayArea, ClosingBringsTheGameBackExactlyWhereItWas) {
-    auto r = replay::run(kToLevel1 + "tap-node texture=New_Play_Button.png\ndump\nwait 2\nkey "
-                                     "back\ndump\ntap 683 798\ntap 683 798\nwait 0.5\n");
+    auto r = replay::run(
+        kToLevel1 +
+        "tap-node texture=New_Play_Button.png\ndump\nwait 2\nkey "
+        "back\ndump\ntap-node texture=close_button.png\ntap-node texture=close_button.png\nwait 0.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto trees = r.ofKind("tree");
     ASSERT_EQ(trees.size(), 2u);
