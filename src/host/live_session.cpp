@@ -103,8 +103,8 @@ void LiveSession::pointer(engine::TouchPhase phase, engine::Vec2 at, engine::Rec
 }
 
 void LiveSession::backKey() {
-    // While a card is up the back key stays with it: a child cannot leave through it.
-    if (java_->cardShown()) return;
+    // While a card is up the back key stays with it: a child cannot leave the game through it.
+    if (java_->backKey()) return;
     auto& events = engine::Director::instance().eventDispatcher();
     events.dispatchKey(engine::KeyCode::Back, true);
     events.dispatchKey(engine::KeyCode::Back, false);

@@ -58,7 +58,7 @@ class LiveSession {
     // The one touch at `at`, in the units of `picture`, where the frame lies (top-left origin). A touch
     // that begins on a bar does nothing; one that wanders onto a bar stays at the picture's edge.
     void pointer(engine::TouchPhase phase, engine::Vec2 at, engine::Rect picture);
-    void backKey(); // the device's back key, pressed and released (kept by a card that is up)
+    void backKey(); // the device's back key, pressed and released (a card that is up takes it)
     void setBackground(bool on);
     bool background() const { return background_; }
 

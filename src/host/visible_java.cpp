@@ -249,6 +249,13 @@ void VisibleJava::touchEnded(Point p) {
     }
 }
 
+bool VisibleJava::backKey() {
+    if (cards_.empty()) return false;
+    const Card& top = cards_.back();
+    if (top.tapCloses || !top.choices.empty()) closeTop();
+    return true;
+}
+
 std::string VisibleJava::topCard() const {
     return cards_.empty() ? "" : cards_.back().title;
 }

@@ -4,14 +4,14 @@
 // rating prompt, and a rewarded video (a locked dress-up item) is a short "unlocking" card after which
 // the reward arrives through the game's entry points from a thread of its own. The video buttons'
 // sponsor video is a friend's hello instead: the princess or the smiling phone pops up, waves and
-// laughs for 2.5 s (a tap closes it sooner). The more-apps page stays behind the grown-ups' gate: a
-// three-digit number written in words, typed on a keypad whose keys sit in a new order each time; a
-// wrong key closes it. With showAds every ad gets a visible stand-in drawn over the game's frame: a
-// top banner strip of about 8 % of the frame, framed boxes where the game leaves room for icon,
-// rectangle and native ads (the native one only while the level select or the loading screen is up),
-// full-frame cards for interstitial, overlay, app-open and sponsor-video ads, a 5 s rewarded video,
-// and the gate before the rating prompt too. A card closes by itself when the game changes screen.
-// Main thread only (the game calls Java from there).
+// laughs for 2.5 s (a tap or the back key closes it sooner). The more-apps page stays behind the
+// grown-ups' gate: a three-digit number written in words, typed on a keypad whose keys sit in a new
+// order each time; a wrong key, cancel or the back key closes it. With showAds every ad gets a visible
+// stand-in drawn over the game's frame: a top banner strip of about 8 % of the frame, framed boxes where the
+// game leaves room for icon, rectangle and native ads (the native one only while the level select or the
+// loading screen is up), full-frame cards for interstitial, overlay, app-open and sponsor-video ads, a 5 s
+// rewarded video, and the gate before the rating prompt too. A card closes by itself when the game changes
+// screen. Main thread only (the game calls Java from there).
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "host/app.h"
@@ -58,6 +58,10 @@ class VisibleJava {
     bool touchBegan(Point p);
     void touchEnded(Point p);
     bool cardShown() const { return !cards_.empty(); }
+    // The device's back key while a card is up: it closes the friend's hello and the grown-ups' gate,
+    // as a tap on them or the gate's cancel would; an ad's stand-in and the unlocking card keep it
+    // unchanged. False when no card is up (the key is the game's).
+    bool backKey();
 
     // Whether anything is drawn over the game's frame, and a number that changes whenever that picture
     // does (a window redraws the overlay only then).

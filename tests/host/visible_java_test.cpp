@@ -101,6 +101,8 @@ TEST_F(VisibleJavaTest, InterstitialClosesOnlyAfterFiveSeconds) {
     java.update(14.9);
     press(java.cardButton(0));
     EXPECT_EQ(java.topCard(), "Interstitial ad");
+    EXPECT_TRUE(java.backKey()); // kept, as its close button is
+    EXPECT_EQ(java.topCard(), "Interstitial ad");
     java.update(15);
     press(java.cardButton(0));
     EXPECT_EQ(java.topCard(), "");
@@ -150,10 +152,14 @@ TEST_F(VisibleJavaTest, ParentalGateRefusesAWrongKeyAndOpensOnTheWholeNumber) {
     EXPECT_EQ(java.topCard(), "For grown-ups");
     press(key(false));
     EXPECT_EQ(java.topCard(), "");
-    // Cancel.
+    // Cancel, and the back key as cancel.
     call(JavaClasses::AdBridge, "moreApps", "()V");
     press(java.cardButton(10));
     EXPECT_EQ(java.topCard(), "");
+    call(JavaClasses::AdBridge, "moreApps", "()V");
+    EXPECT_TRUE(java.backKey());
+    EXPECT_EQ(java.topCard(), "");
+    EXPECT_FALSE(java.backKey()) << "with no card up the key is the game's";
     // The whole number, as the terminal line says it.
     call(JavaClasses::AdBridge, "moreApps", "()V");
     const std::string line = said[said.size() - 2];
@@ -379,6 +385,9 @@ TEST_F(AdFreeTest, TheVideoButtonsGiveAFriendsHelloThatATapCloses) {
     EXPECT_NE(picture(), early) << "the hello stands still";
     EXPECT_TRUE(java.touchBegan({100, 100})); // anywhere: the child's tap is the card's
     java.touchEnded({100, 100});
+    EXPECT_EQ(java.topCard(), "");
+    call(JavaClasses::MainActivity, "showVideoSponsorAdsMethod", "()V"); // and the back key closes it
+    EXPECT_TRUE(java.backKey());
     EXPECT_EQ(java.topCard(), "");
     // Untouched it goes by itself within 3 s.
     call(JavaClasses::MainActivity, "showVideoSponsorAdsMethod", "()V");
