@@ -351,8 +351,8 @@ const char* const kLockSuffix = ".pid";
 // writes again and again: the lock is free only for the moment between two writes, and the holder,
 // already running, is back first. So a waiter marks itself with a shared lock on "<lock>.wait" and
 // tries every half millisecond, and a holder letting go that sees the mark gives way: it returns once
-// the waiter took the lock (or no one waits any more), or after 5 ms. The ".wait" file stays, as
-// small as the lock folder's own.
+// the waiter took the lock (or no one waits any more), or after 5 ms. The ".wait" file stays: an
+// empty file beside the lock's, in the user's own lock folder.
 class LockWaiter {
   public:
     LockWaiter(int folder, const std::string& name) {
